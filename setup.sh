@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Sets up a Debian 12 machine for BRIKKO Classic, builds it, and plays or tests it.
+#   ./setup.sh play    install what is missing, build, start the game
+#   ./setup.sh test    install what is missing, build plain and with sanitizers, run every test
+#   ./setup.sh build   install what is missing and build only
+set -euo pipefail
+cd "$(dirname "$0")"
+
+packages=(
+  build-essential cmake ninja-build pkg-config git
+  qt6-base-dev libgl-dev
+  libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont
+  fonts-liberation2 fonts-dejavu-core
+  libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+  librsvg2-bin sox abcmidi imagemagick
+)
+
+install_missing() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [[ ${#missing[@]} -eq 0 ]] && return 0
+  echo "setup: installing ${missing[*]}"
+  local sudo=()
+  [[ $(id -u) -eq 0 ]] || sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+jobs=$(nproc 2>/dev/null || echo 2)
+
+build() { # build <folder> [cmake options...]
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+}
+
+case "${1:-play}" in
+  build)
+    install_missing
+    build build
+    ;;
+  play)
+    install_missing
+    build build -DBRIKKO_TESTS=OFF -DBRIKKO_BENCH=OFF
+    if [[ -x build/brikko-launcher ]]; then
+      exec build/brikko-launcher
+    elif [[ -x build/brikko ]]; then
+      cd build && exec ./brikko
+    fi
+    echo "setup: built $(pwd)/build/brikko.dat"
+    ;;
+  test)
+    install_missing
+    build build
+    (cd build && ctest --output-on-failure -j "$jobs")
+    build build-asan -DCMAKE_BUILD_TYPE=Debug -DBRIKKO_SANITIZE=ON -DBRIKKO_BENCH=OFF \
+      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+    (cd build-asan && ctest --output-on-failure -j "$jobs")
+    echo "setup: every test passed, plain and with AddressSanitizer + UndefinedBehaviorSanitizer"
+    ;;
+  *)
+    echo "usage: $0 play|test|build" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,28 @@
+#pragma once
+// Whole-file operations of the fixed-record files. Failures raise IoError with the text the
+// player sees; nothing stays open when a call returns.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace brikko {
+
+bool fileExists(const std::string& path);
+
+// Reads the first `count` bytes of the file; a shorter file raises "Read beyond end of file".
+std::vector<std::uint8_t> readFileHead(const std::string& path, std::size_t count);
+
+// Reads at most `limit` bytes of the file (fewer when the file is shorter).
+std::vector<std::uint8_t> readFileUpTo(const std::string& path, std::size_t limit);
+
+// Replaces the file with `bytes` through a temporary file in the same folder and a rename, so
+// a crash or a full disk leaves either the old file or the new one.
+void writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
+
+// Deletes the file; returns false (and raises nothing) when that fails.
+bool removeFileQuietly(const std::string& path) noexcept;
+
+} // namespace brikko
