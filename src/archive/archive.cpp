@@ -1,0 +1,163 @@
+#include "archive/archive.h"
+
+#include "archive/archive_entry.h"
+#include "archive/temp_files.h"
+#include "archive/up_reg.h"
+#include "platform/io_error.h"
+
+#include <array>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace brikko {
+
+namespace {
+
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+
+    // Closes now, so a failure to flush the last write is reported.
+    void closeChecked(bool writing) {
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0 && errno != EINTR) throw IoError::fromErrno(errno, writing);
+    }
+
+private:
+    int fd_;
+};
+
+int openArchive(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw IoError::fromErrno(errno, false);
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        throw IoError(IoFault::AccessDenied, EISDIR);
+    }
+    return fd;
+}
+
+// Reads exactly `count` bytes; the end of the file before that is "Read beyond end of file".
+void readWhole(int fd, std::uint8_t* data, std::size_t count) {
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::read(fd, data + done, count - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw IoError::fromErrno(errno, false);
+        }
+        if (n == 0) throw IoError(IoFault::ReadBeyondEnd, 100);
+        done += std::size_t(n);
+    }
+}
+
+void writeWhole(int fd, const std::uint8_t* data, std::size_t count) {
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::write(fd, data + done, count - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw IoError::fromErrno(errno, true);
+        }
+        if (n == 0) throw IoError(IoFault::DiskWriteError, 101);
+        done += std::size_t(n);
+    }
+}
+
+ArchiveEntry readRecord(int fd) {
+    std::array<std::uint8_t, kArchiveEntryBytes> record;
+    readWhole(fd, record.data(), record.size());
+    return readArchiveEntry(record);
+}
+
+bool endsWith(const std::string& upperName, std::string_view upperEnding) {
+    return upperName.size() >= upperEnding.size() &&
+           upperName.compare(upperName.size() - upperEnding.size(), upperEnding.size(),
+                             upperEnding) == 0;
+}
+
+} // namespace
+
+Archive::Archive(ArchiveHost& host, std::string archivePath)
+    : host_(host), archivePath_(std::move(archivePath)),
+      buffer_(std::make_unique<std::uint8_t[]>(kCopyBlockBytes)) {}
+
+Archive::~Archive() = default;
+
+std::string Archive::tempFileFor(const std::string& Name) {
+    // Only the last three characters count; no dot is needed before them.
+    const std::string upper = UpReg(Name.size() > 3 ? std::string_view(Name).substr(Name.size() - 3)
+                                                    : std::string_view(Name));
+    if (endsWith(upper, "BMP")) return kImageTempFile;
+    if (endsWith(upper, "MID")) return kMusicTempFile;
+    const int number = SoundNo_;
+    SoundNo_ = std::int8_t(SoundNo_ + 1);
+    return soundTempFile(number);
+}
+
+std::string Archive::ExpandFile(const std::string& Name) {
+    // The sound number is used up here, before anything can fail.
+    const std::string tempName = tempFileFor(Name);
+    const std::string wanted = UpReg(Name);
+
+    std::int64_t dataAreaStart = 0;
+    std::int32_t size = 0;
+    std::int32_t offset = 0;
+    {
+        Fd directory(openArchive(archivePath_));
+        ArchiveEntry record = readRecord(directory.get());
+        if (UpReg(record.EntryName) != UpReg(kFirstEntryName)) {
+            host_.dataFileError();
+            throw DataFileError();
+        }
+        for (;;) {
+            dataAreaStart += std::int64_t(kArchiveEntryBytes);
+            if (record.EntrySize == 0) break;
+            if (UpReg(record.EntryName) == wanted) {
+                size = record.EntrySize;
+                offset = record.EntryOffset;
+            }
+            record = readRecord(directory.get());
+        }
+    }
+    // No archive of ours holds such a record; reading on would seek before the data area or
+    // copy a nonsense amount, so it is the same fault as a wrong first record.
+    if (size < 0 || offset < 0) {
+        host_.dataFileError();
+        throw DataFileError();
+    }
+
+    Fd data(openArchive(archivePath_));
+    const std::int64_t dataStart = dataAreaStart + offset;
+    if (::lseek(data.get(), off_t(dataStart), SEEK_SET) < 0) throw IoError::fromErrno(errno, false);
+
+    Fd temp(::open(tempName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (temp.get() < 0) throw IoError::fromErrno(errno, true);
+
+    const std::size_t fullBlocks = std::size_t(size) / kCopyBlockBytes;
+    const std::size_t rest = std::size_t(size) % kCopyBlockBytes;
+    for (std::size_t block = 0; block < fullBlocks; ++block) {
+        readWhole(data.get(), buffer_.get(), kCopyBlockBytes);
+        writeWhole(temp.get(), buffer_.get(), kCopyBlockBytes);
+    }
+    if (rest > 0) {
+        readWhole(data.get(), buffer_.get(), rest);
+        writeWhole(temp.get(), buffer_.get(), rest);
+    }
+
+    data.closeChecked(false);
+    temp.closeChecked(true);
+    return tempName;
+}
+
+} // namespace brikko
