@@ -13,6 +13,7 @@ packages=(
   fonts-liberation2 fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   librsvg2-bin sox abcmidi imagemagick
+  desktop-file-utils appstream
 )
 
 install_missing() {

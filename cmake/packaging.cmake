@@ -1,0 +1,45 @@
+# Installation under the prefix and the Debian package.
+include(GNUInstallDirs)
+
+set(BRIKKO_GAME_DIR "${CMAKE_INSTALL_FULL_LIBEXECDIR}/brikko")
+set(BRIKKO_SHARE_DIR "${CMAKE_INSTALL_FULL_DATADIR}/brikko")
+
+# The launcher, once for the build tree (plays from build/) and once for the installed game.
+set(BRIKKO_LAUNCH_GAME "${CMAKE_BINARY_DIR}/brikko")
+set(BRIKKO_LAUNCH_DAT "${BRIKKO_DAT}")
+configure_file(src/shell/brikko-launcher.sh.in "${CMAKE_BINARY_DIR}/brikko-launcher" @ONLY
+               FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                WORLD_READ WORLD_EXECUTE)
+set(BRIKKO_LAUNCH_GAME "${BRIKKO_GAME_DIR}/brikko")
+set(BRIKKO_LAUNCH_DAT "${BRIKKO_SHARE_DIR}/brikko.dat")
+configure_file(src/shell/brikko-launcher.sh.in "${CMAKE_BINARY_DIR}/install/brikko" @ONLY)
+
+if(TARGET brikko)
+  install(TARGETS brikko RUNTIME DESTINATION "${CMAKE_INSTALL_LIBEXECDIR}/brikko")
+endif()
+install(PROGRAMS "${CMAKE_BINARY_DIR}/install/brikko" DESTINATION "${CMAKE_INSTALL_BINDIR}")
+install(FILES "${BRIKKO_DAT}" DESTINATION "${CMAKE_INSTALL_DATADIR}/brikko")
+install(FILES src/shell/org.example.brikko.desktop DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
+install(FILES src/shell/org.example.brikko.metainfo.xml DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
+install(DIRECTORY "${CMAKE_BINARY_DIR}/icons/hicolor" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons"
+        OPTIONAL)
+install(FILES README.md LICENSE DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME brikko)
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGE_VENDOR "The BRIKKO Classic developers")
+set(CPACK_PACKAGE_CONTACT "BRIKKO Classic developers <brikko@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "falling-block puzzle game in late-nineties style")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Figures of four cells fall into a well; move, turn and drop them to fill and clear rows.\nWith a record table, five save slots, sound effects and MIDI music, and a boss key.")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://brikko.example.org/")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "timgm6mb-soundfont, fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+include(CPack)
