@@ -1,0 +1,22 @@
+#pragma once
+// The original's fonts on Linux: "Arial" (Liberation Sans through fontconfig), "MS Sans Serif"
+// (a plain sans), and any other family with a sans fallback when it is not installed.
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+namespace brikko {
+
+enum FontStyle : unsigned { Regular = 0, Bold = 1, Italic = 2, Underline = 4 };
+
+// `family` when it is installed, else the first installed of the given fallbacks, else the
+// system's sans; always at `points` points with the given FontStyle bits.
+QFont makeFont(const QString& family, int points, unsigned styles = Regular,
+               const QStringList& fallbacks = {});
+
+QFont arialFont(int points, unsigned styles = Regular);
+// The dialogs' default font.
+QFont msSansSerifFont(int points = 8, unsigned styles = Regular);
+
+} // namespace brikko

@@ -1,0 +1,69 @@
+#include "platform/qt/message_box.h"
+
+#include "platform/qt/text.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace brikko {
+
+namespace {
+
+QMessageBox::Icon qtIcon(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::Error:
+        return QMessageBox::Critical;
+    case MessageIcon::Warning:
+        return QMessageBox::Warning;
+    case MessageIcon::Question:
+        return QMessageBox::Question;
+    case MessageIcon::Information:
+        break;
+    }
+    return QMessageBox::Information;
+}
+
+class QtMessagePresenter final : public MessagePresenter {
+public:
+    MessageAnswer present(const MessageRequest& request) override {
+        QMessageBox box(qtIcon(request.icon), request.caption, request.text, QMessageBox::NoButton,
+                        request.owner);
+        if (request.buttons == MessageButtons::Ok) {
+            box.setDefaultButton(box.addButton(QMessageBox::Ok));
+            box.exec();
+            return MessageAnswer::Ok;
+        }
+        QPushButton* yes = box.addButton(QMessageBox::Yes);
+        QPushButton* no = box.addButton(QMessageBox::No);
+        box.setDefaultButton(request.defaultButton == MessageAnswer::No ? no : yes);
+        // A Yes/No box has no cancel: closing it counts as No, as Escape does.
+        box.setEscapeButton(no);
+        box.exec();
+        return box.clickedButton() == yes ? MessageAnswer::Yes : MessageAnswer::No;
+    }
+};
+
+QtMessagePresenter qtPresenter;
+MessagePresenter* currentPresenter = &qtPresenter;
+
+} // namespace
+
+MessagePresenter* setMessagePresenter(MessagePresenter* presenter) {
+    MessagePresenter* previous = currentPresenter;
+    currentPresenter = presenter ? presenter : &qtPresenter;
+    return previous;
+}
+
+MessageAnswer showMessage(QWidget* owner, const QString& text, const QString& caption,
+                          MessageIcon icon, MessageButtons buttons, MessageAnswer defaultButton) {
+    MessageRequest request;
+    request.owner = owner;
+    request.text = crToLines(text);
+    request.caption = caption;
+    request.icon = icon;
+    request.buttons = buttons;
+    request.defaultButton = defaultButton;
+    return currentPresenter->present(request);
+}
+
+} // namespace brikko

@@ -1,0 +1,52 @@
+#pragma once
+// Message boxes with the original's fixed texts, captions, icons and buttons. Every box goes
+// through one presenter, so tests can see and answer the boxes without a human.
+
+#include <QString>
+
+class QWidget;
+
+namespace brikko {
+
+enum class MessageIcon { Error, Warning, Question, Information };
+enum class MessageButtons { Ok, YesNo };
+enum class MessageAnswer { Ok, Yes, No };
+
+struct MessageRequest {
+    QWidget* owner = nullptr;
+    QString text; // carriage returns (character 13) already turned into line breaks
+    QString caption;
+    MessageIcon icon = MessageIcon::Information;
+    MessageButtons buttons = MessageButtons::Ok;
+    MessageAnswer defaultButton = MessageAnswer::Ok;
+};
+
+class MessagePresenter {
+public:
+    virtual ~MessagePresenter() = default;
+    virtual MessageAnswer present(const MessageRequest& request) = 0;
+};
+
+// Installs the presenter used by showMessage; nullptr brings back the QMessageBox one.
+// Returns the presenter installed before.
+MessagePresenter* setMessagePresenter(MessagePresenter* presenter);
+
+// Shows a modal message box and returns the button chosen.
+MessageAnswer showMessage(QWidget* owner, const QString& text, const QString& caption,
+                          MessageIcon icon, MessageButtons buttons = MessageButtons::Ok,
+                          MessageAnswer defaultButton = MessageAnswer::Ok);
+
+// Installs a presenter for the life of the object (tests).
+class ScopedMessagePresenter {
+public:
+    explicit ScopedMessagePresenter(MessagePresenter* presenter)
+        : previous_(setMessagePresenter(presenter)) {}
+    ~ScopedMessagePresenter() { setMessagePresenter(previous_); }
+    ScopedMessagePresenter(const ScopedMessagePresenter&) = delete;
+    ScopedMessagePresenter& operator=(const ScopedMessagePresenter&) = delete;
+
+private:
+    MessagePresenter* previous_;
+};
+
+} // namespace brikko

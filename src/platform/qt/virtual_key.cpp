@@ -1,0 +1,70 @@
+#include "platform/qt/virtual_key.h"
+
+#include <QKeyEvent>
+
+namespace brikko {
+
+uint16_t virtualKey(int qtKey, bool keypad) {
+    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return uint16_t('A' + (qtKey - Qt::Key_A));
+    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
+        return uint16_t((keypad ? vk::Numpad0 : '0') + (qtKey - Qt::Key_0));
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) return uint16_t(vk::F1 + (qtKey - Qt::Key_F1));
+    switch (qtKey) {
+    case Qt::Key_Backspace:
+        return vk::Back;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return vk::Tab;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return vk::Return;
+    case Qt::Key_Shift:
+        return vk::Shift;
+    case Qt::Key_Control:
+        return vk::Control;
+    case Qt::Key_Alt:
+        return vk::Menu;
+    case Qt::Key_Pause:
+        return vk::Pause;
+    case Qt::Key_Escape:
+        return vk::Escape;
+    case Qt::Key_Space:
+        return vk::Space;
+    case Qt::Key_PageUp:
+        return vk::Prior;
+    case Qt::Key_PageDown:
+        return vk::Next;
+    case Qt::Key_End:
+        return vk::End;
+    case Qt::Key_Home:
+        return vk::Home;
+    case Qt::Key_Left:
+        return vk::Left;
+    case Qt::Key_Up:
+        return vk::Up;
+    case Qt::Key_Right:
+        return vk::Right;
+    case Qt::Key_Down:
+        return vk::Down;
+    case Qt::Key_Insert:
+        return vk::Insert;
+    case Qt::Key_Delete:
+        return vk::Delete;
+    default:
+        return 0;
+    }
+}
+
+uint16_t virtualKey(const QKeyEvent& event) {
+    return virtualKey(event.key(), event.modifiers().testFlag(Qt::KeypadModifier));
+}
+
+bool altHeld(const QKeyEvent& event) {
+    return event.modifiers().testFlag(Qt::AltModifier);
+}
+
+bool isDeliveredKeyEvent(const QKeyEvent& event) {
+    return !(event.type() == QEvent::KeyRelease && event.isAutoRepeat());
+}
+
+} // namespace brikko

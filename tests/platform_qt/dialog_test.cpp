@@ -1,0 +1,92 @@
+#include "qt_app.h"
+
+#include "platform/qt/brikko_dialog.h"
+#include "platform/qt/caption_bar.h"
+#include "platform/qt/fonts.h"
+
+#include <QImage>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace brikko {
+namespace {
+
+// Within a step of a smooth gradient.
+void expectNear(QColor actual, QColor expected) {
+    EXPECT_NEAR(actual.red(), expected.red(), 3);
+    EXPECT_NEAR(actual.green(), expected.green(), 3);
+    EXPECT_NEAR(actual.blue(), expected.blue(), 3);
+}
+
+TEST(CaptionBar, GradientRunsFromTheCaptionColourToRed) {
+    testing::qtApp();
+    BrikkoDialog dialog(nullptr, QStringLiteral("Boss options"), QSize(279, 131),
+                        CaptionStyle::BarWithoutCloseBox);
+    TMSOfficeCaption* bar = dialog.captionBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->text(), QStringLiteral("Boss options"));
+    EXPECT_EQ(bar->endColor(), QColor(255, 0, 0));
+    EXPECT_TRUE(bar->captionFont().bold());
+    EXPECT_TRUE(bar->captionFont().italic());
+    EXPECT_EQ(bar->captionFont().pointSize(), 10);
+
+    const QImage image = bar->grab().toImage();
+    ASSERT_EQ(image.width(), 279);
+    // The top row holds no text.
+    expectNear(image.pixelColor(0, 0), bar->startColor());
+    expectNear(image.pixelColor(image.width() - 1, 0), QColor(255, 0, 0));
+    const QColor middle = image.pixelColor(image.width() / 2, 0);
+    EXPECT_GT(middle.red(), bar->startColor().red());
+    EXPECT_LT(middle.red(), 255);
+}
+
+TEST(BrikkoDialog, ClientAreaLiesBelowTheCaptionBar) {
+    testing::qtApp();
+    BrikkoDialog framed(nullptr, QStringLiteral("New game"), QSize(301, 185),
+                        CaptionStyle::BarWithCloseBox);
+    EXPECT_EQ(framed.client()->size(), QSize(301, 185));
+    EXPECT_EQ(framed.client()->y(), framed.captionBar()->geometry().bottom() + 1);
+    EXPECT_TRUE(framed.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(framed.captionBar()->hasCloseBox());
+
+    BrikkoDialog plain(nullptr, QStringLiteral("Slots"), QSize(200, 100), CaptionStyle::Plain);
+    EXPECT_EQ(plain.captionBar(), nullptr);
+    EXPECT_EQ(plain.client()->geometry(), QRect(0, 0, 200, 100));
+    EXPECT_EQ(plain.windowTitle(), QStringLiteral("Slots"));
+}
+
+TEST(BrikkoDialog, CloseBoxClosesAndEscapeOnlyWhereThereIsOne) {
+    testing::qtApp();
+    BrikkoDialog dialog(nullptr, QStringLiteral("About"), QSize(120, 80),
+                        CaptionStyle::BarWithCloseBox);
+    dialog.show();
+    ASSERT_TRUE(dialog.isVisible());
+    QTest::mouseClick(dialog.captionBar(), Qt::LeftButton, {},
+                      dialog.captionBar()->closeBoxRect().center());
+    EXPECT_FALSE(dialog.isVisible());
+
+    BrikkoDialog boss(nullptr, QStringLiteral("Boss"), QSize(120, 80),
+                      CaptionStyle::BarWithoutCloseBox);
+    boss.show();
+    QTest::keyClick(&boss, Qt::Key_Escape);
+    EXPECT_TRUE(boss.isVisible());
+    dialog.show();
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(Fonts, MissingFamiliesFallBackToASans) {
+    testing::qtApp();
+    const QFont impact =
+        makeFont(QStringLiteral("No Such Family 1998"), 8, Bold, {QStringLiteral("Also Missing")});
+    EXPECT_EQ(impact.pointSize(), 8);
+    EXPECT_TRUE(impact.bold());
+    const QFontInfo info(impact);
+    EXPECT_NE(info.family(), QStringLiteral("D050000L")); // a symbol font fontconfig offers
+    const QFont arial = arialFont(10, Bold | Italic | Underline);
+    EXPECT_TRUE(arial.italic());
+    EXPECT_TRUE(arial.underline());
+}
+
+} // namespace
+} // namespace brikko

@@ -1,0 +1,107 @@
+#include "fake_message_presenter.h"
+#include "qt_app.h"
+
+#include "platform/io_error.h"
+#include "platform/qt/error_box.h"
+#include "platform/qt/file_chooser.h"
+#include "platform/qt/text.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+namespace brikko {
+namespace {
+
+using testing::FakeMessagePresenter;
+
+TEST(ErrorBox, IoErrorInAHandlerReachesTheBoxAndTheProgramGoesOn) {
+    testing::qtApp();
+    FakeMessagePresenter boxes;
+    bool after = false;
+    EXPECT_FALSE(guarded(nullptr, [&] {
+        throw IoError(IoFault::FileNotFound);
+        after = true;
+    }));
+    EXPECT_FALSE(after);
+    ASSERT_EQ(boxes.requests.size(), 1u);
+    EXPECT_EQ(boxes.requests[0].text, QStringLiteral("File not found"));
+    EXPECT_EQ(boxes.requests[0].caption, QStringLiteral("Brikko Classic 1.05"));
+    EXPECT_EQ(boxes.requests[0].icon, MessageIcon::Error);
+    EXPECT_EQ(boxes.requests[0].buttons, MessageButtons::Ok);
+
+    EXPECT_FALSE(guarded(nullptr, [] { throw std::runtime_error("Disk write error"); }));
+    ASSERT_EQ(boxes.requests.size(), 2u);
+    EXPECT_EQ(boxes.requests[1].text, QStringLiteral("Disk write error"));
+
+    EXPECT_TRUE(guarded(nullptr, [&] { after = true; }));
+    EXPECT_TRUE(after);
+    EXPECT_EQ(boxes.requests.size(), 2u);
+}
+
+TEST(MessageBox, PassesTheRequestAndReturnsTheAnswer) {
+    testing::qtApp();
+    FakeMessagePresenter boxes;
+    boxes.answer = MessageAnswer::No;
+    const MessageAnswer answer =
+        showMessage(nullptr, QStringLiteral("Line one\rLine two"), QStringLiteral("BRIKKO"),
+                    MessageIcon::Question, MessageButtons::YesNo, MessageAnswer::No);
+    EXPECT_EQ(answer, MessageAnswer::No);
+    ASSERT_EQ(boxes.requests.size(), 1u);
+    EXPECT_EQ(boxes.requests[0].text, QStringLiteral("Line one\nLine two"));
+    EXPECT_EQ(boxes.requests[0].caption, QStringLiteral("BRIKKO"));
+    EXPECT_EQ(boxes.requests[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(boxes.requests[0].defaultButton, MessageAnswer::No);
+}
+
+TEST(Text, Cp1252AndCarriageReturnLines) {
+    EXPECT_EQ(fromCp1252("\x80 caf\xE9"), QString::fromUtf8("\u20AC caf\u00E9"));
+    EXPECT_EQ(toCp1252(QString::fromUtf8("\u20AC caf\u00E9 \u4E2D")), "\x80 caf\xE9 ?");
+    EXPECT_EQ(crToLines(QStringLiteral("a\rb\r\nc")), QStringLiteral("a\nb\nc"));
+    EXPECT_EQ(joinCr({QStringLiteral("a"), QStringLiteral("b")}), QStringLiteral("a\rb"));
+}
+
+// Browses somewhere else, as a file dialog may.
+class WanderingChooser : public FileChooser {
+public:
+    std::optional<QString> choose(const OpenFileRequest& request) override {
+        seen = request;
+        std::filesystem::current_path(std::filesystem::temp_directory_path());
+        if (fail) throw std::runtime_error("dialog failed");
+        return result;
+    }
+    OpenFileRequest seen;
+    std::optional<QString> result;
+    bool fail = false;
+};
+
+TEST(FileChooser, CurrentDirectoryIsSetBackAfterBrowsing) {
+    testing::qtApp();
+    testing::TempDir dir;
+    WanderingChooser chooser;
+    FileChooser* previous = setFileChooser(&chooser);
+    const auto here = std::filesystem::current_path();
+
+    chooser.result = QStringLiteral("/somewhere/else/word.ico");
+    OpenFileRequest request;
+    request.title = QStringLiteral("Open");
+    request.filter = QStringLiteral("*.ico (*.ico)");
+    request.defaultSuffix = QStringLiteral("ico");
+    EXPECT_EQ(chooseOpenFile(request), chooser.result);
+    EXPECT_EQ(std::filesystem::current_path(), here);
+    EXPECT_EQ(chooser.seen.filter, request.filter);
+
+    chooser.result.reset();
+    EXPECT_EQ(chooseOpenFile(request), std::nullopt);
+    EXPECT_EQ(std::filesystem::current_path(), here);
+
+    chooser.fail = true;
+    EXPECT_THROW(chooseOpenFile(request), std::runtime_error);
+    EXPECT_EQ(std::filesystem::current_path(), here);
+    setFileChooser(previous);
+}
+
+} // namespace
+} // namespace brikko
