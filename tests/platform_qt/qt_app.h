@@ -14,4 +14,9 @@ inline QApplication& qtApp() {
     return *app;
 }
 
+// A member to declare before any widget member of a fixture.
+struct QtAppFirst {
+    QtAppFirst() { qtApp(); }
+};
+
 } // namespace brikko::testing

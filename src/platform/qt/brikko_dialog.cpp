@@ -1,6 +1,7 @@
 #include "platform/qt/brikko_dialog.h"
 
 #include "platform/qt/caption_bar.h"
+#include "platform/qt/classic_style.h"
 #include "platform/qt/fonts.h"
 
 #include <QGuiApplication>
@@ -52,6 +53,10 @@ void BrikkoDialog::centreOnScreen() {
 void BrikkoDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous()) return;
+    if (!styled_) {
+        applyClassicStyle(this);
+        styled_ = true;
+    }
     centreOnScreen();
     FormActivate();
 }

@@ -41,6 +41,7 @@ private:
     CaptionStyle style_;
     TMSOfficeCaption* caption_ = nullptr;
     QWidget* client_ = nullptr;
+    bool styled_ = false;
 };
 
 } // namespace brikko
