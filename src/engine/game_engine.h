@@ -122,6 +122,7 @@ public:
     // Keys, Key a Windows virtual-key code. FormKeyDown sets Key to 0 after Alt+Enter.
     void FormKeyDown(std::uint16_t& Key, TShiftState Shift);
     void FormKeyUp(std::uint16_t& Key, TShiftState Shift);
+    // The commands of the arrows, Space and Down; each acts only while a game runs unpaused.
     void MoveLeft();
     void MoveRight();
     void Turn();
@@ -144,7 +145,7 @@ private:
     void NewGameStart();
     void CommonStart();
     void ResumeLoadedGame();
-    void Landing();
+    bool Landing(); // false when the game is over
     void LetterCodeAction(int code);
     bool MidiReady() const;
 };

@@ -1,0 +1,81 @@
+// The well and the falling figure: emptying, form selection, the placement test, and writing
+// the figure into the well and out of it again.
+
+#include <cassert>
+
+#include "engine/game_engine.h"
+
+namespace brikko {
+
+namespace {
+
+constexpr bool InsideWell(std::int64_t c, std::int64_t r) {
+    return c >= 0 && c < kGlassColumns && r >= 0 && r < kGlassRows;
+}
+
+constexpr std::size_t GlassIndex(std::int64_t c, std::int64_t r) {
+    return static_cast<std::size_t>(c * kGlassRows + r);
+}
+
+} // namespace
+
+GameEngine::GameEngine(const GamePorts& ports) : Ports(ports) {}
+
+void GameEngine::GlassInit() {
+    Glass.fill(0);
+}
+
+void GameEngine::FCopy() {
+    assert(FigNo < kFigureCount);
+    if (FigNo >= kFigureCount) return;
+    const auto& forms = FigureTable[FigNo];
+    if (FigTurn == 0 || FigNo == 0) {
+        FigCells = forms[0]; // the square keeps its turn number, which plays no part for it
+        return;
+    }
+    if (FigTurn < 1 || FigTurn >= FigureTurns[FigNo]) {
+        FigTurn = 0;
+        FigCells = forms[0];
+        return;
+    }
+    FigCells = forms[static_cast<std::size_t>(FigTurn)];
+}
+
+bool GameEngine::TestPlace(std::int32_t x, std::int32_t y) const {
+    for (const FigCell cell : FigCells) {
+        const std::int64_t c = std::int64_t{x} + cell.dx;
+        const std::int64_t r = std::int64_t{y} + cell.dy;
+        if (r < 0) continue; // above the well: neither walls nor cells are tested
+        if (!InsideWell(c, r) || Glass[GlassIndex(c, r)] != 0) return false;
+    }
+    return true;
+}
+
+void GameEngine::FDraw() {
+    assert(FigColor >= 1 && FigColor <= 7);
+    for (const FigCell cell : FigCells) {
+        const std::int64_t c = std::int64_t{FigX} + cell.dx;
+        const std::int64_t r = std::int64_t{FigY} + cell.dy;
+        if (r < 0) continue;
+        assert(InsideWell(c, r));
+        if (!InsideWell(c, r)) continue;
+        Glass[GlassIndex(c, r)] = static_cast<std::uint8_t>(FigColor & 0xFF);
+        Ports.view->DrawRect(static_cast<std::int32_t>(c) * CellSize + FieldOriginX,
+                             static_cast<std::int32_t>(r) * CellSize + FieldOriginY, FigColor);
+    }
+}
+
+void GameEngine::FErase() {
+    for (const FigCell cell : FigCells) {
+        const std::int64_t c = std::int64_t{FigX} + cell.dx;
+        const std::int64_t r = std::int64_t{FigY} + cell.dy;
+        if (r < 0) continue;
+        assert(InsideWell(c, r));
+        if (!InsideWell(c, r)) continue;
+        Glass[GlassIndex(c, r)] = 0;
+        Ports.view->EraseRect(static_cast<std::int32_t>(c) * CellSize + FieldOriginX,
+                              static_cast<std::int32_t>(r) * CellSize + FieldOriginY);
+    }
+}
+
+} // namespace brikko
