@@ -1,0 +1,21 @@
+#pragma once
+// The check a music file passes before it reaches the synthesizer: a standard MIDI file, or an
+// RMI file (a RIFF "RMID" wrapper whose "data" chunk holds one). Every event of every track is
+// walked, so a damaged or foreign file is refused here rather than by the audio thread.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace brikko {
+
+struct MidiFile {
+    std::vector<std::uint8_t> bytes; // the standard MIDI file, unwrapped
+    std::int32_t totalTicks = 0;     // the length of its longest track
+    bool wrapped = false;            // it came out of an RMI file
+};
+
+std::optional<MidiFile> readMidiFile(const std::uint8_t* data, std::size_t size);
+
+} // namespace brikko

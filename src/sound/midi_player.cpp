@@ -1,0 +1,220 @@
+#include "sound/midi_player.h"
+
+#include "sound/midi_file.h"
+
+#include <SDL_mixer.h>
+#include <fluidsynth.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+namespace brikko {
+
+namespace {
+
+// Music files are small; anything bigger is not one.
+constexpr std::size_t kMaxFileBytes = 16 << 20;
+
+std::vector<std::uint8_t> readWholeFile(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    if (!in) throw MediaError("File not found: " + name);
+    std::vector<std::uint8_t> bytes;
+    char block[65536];
+    while (in.read(block, sizeof block) || in.gcount() > 0) {
+        bytes.insert(bytes.end(), block, block + in.gcount());
+        if (bytes.size() > kMaxFileBytes) throw MediaError("Not a MIDI file: " + name);
+    }
+    return bytes;
+}
+
+// The synthesizer reports on stderr unless told otherwise.
+void quietSynthesizerLog() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level)
+            fluid_set_log_function(level, nullptr, nullptr);
+    });
+}
+
+} // namespace
+
+struct MidiPlayer::Synth {
+    fluid_settings_t* settings = nullptr;
+    fluid_synth_t* synth = nullptr;
+    fluid_player_t* player = nullptr;
+    int outputChannels = 2;
+    std::vector<std::int16_t> stereo; // render buffer for a mono device
+
+    std::int32_t total = 0;
+    std::int32_t tick = 0; // where the last rendered buffer ended
+    bool playing = false;
+    bool ended = false;
+
+    Synth() = default;
+    Synth(const Synth&) = delete;
+    Synth& operator=(const Synth&) = delete;
+    ~Synth() {
+        if (player != nullptr) {
+            fluid_player_stop(player);
+            delete_fluid_player(player);
+        }
+        if (synth != nullptr) delete_fluid_synth(synth);
+        if (settings != nullptr) delete_fluid_settings(settings);
+    }
+};
+
+MidiPlayer::MidiPlayer(AudioDevice& device) : device_(device) {}
+
+MidiPlayer::~MidiPlayer() {
+    Close();
+}
+
+bool MidiPlayer::IsOpen() const {
+    std::lock_guard lock(mutex_);
+    return synth_ != nullptr;
+}
+
+void MidiPlayer::Open() {
+    Close();
+    if (!device_.isOpen()) throw MediaError("Sound driver not found");
+    if (device_.format() != AUDIO_S16SYS) throw MediaError("Unsupported audio format");
+
+    const std::string& name = FileName();
+    const std::vector<std::uint8_t> bytes = readWholeFile(name);
+    const std::optional<MidiFile> file = readMidiFile(bytes.data(), bytes.size());
+    // The synthesizer's own test as well: a file it would not take must never reach its player.
+    if (!file || (!file->wrapped && !fluid_is_midifile(name.c_str())))
+        throw MediaError("Not a MIDI file: " + name);
+
+    quietSynthesizerLog();
+    auto s = std::make_unique<Synth>();
+    s->settings = new_fluid_settings();
+    if (s->settings == nullptr) throw MediaError("Cannot start the synthesizer");
+    fluid_settings_setnum(s->settings, "synth.sample-rate", device_.frequency());
+    fluid_settings_setnum(s->settings, "synth.gain", gain_);
+    // Ticks advance with the rendered samples, so position and sound never drift apart.
+    fluid_settings_setstr(s->settings, "player.timing-source", "sample");
+    s->synth = new_fluid_synth(s->settings);
+    if (s->synth == nullptr) throw MediaError("Cannot start the synthesizer");
+    if (fluid_synth_sfload(s->synth, kSoundFont, 1) == FLUID_FAILED)
+        throw MediaError(std::string("Cannot load the sound font ") + kSoundFont);
+    s->player = new_fluid_player(s->synth);
+    if (s->player == nullptr ||
+        fluid_player_add_mem(s->player, file->bytes.data(), file->bytes.size()) != FLUID_OK)
+        throw MediaError("Cannot load the music: " + name);
+    s->outputChannels = std::max(1, device_.outputChannels());
+    s->total = file->totalTicks;
+
+    {
+        std::lock_guard lock(mutex_);
+        synth_ = std::move(s);
+    }
+    Mix_HookMusic(&MidiPlayer::hook, this);
+}
+
+void MidiPlayer::Close() {
+    if (!IsOpen()) return;
+    // Once the hook is gone the audio thread no longer enters render. A closed device has
+    // dropped it already.
+    if (device_.isOpen()) Mix_HookMusic(nullptr, nullptr);
+    std::unique_ptr<Synth> s;
+    {
+        std::lock_guard lock(mutex_);
+        s = std::move(synth_);
+    }
+}
+
+void MidiPlayer::hook(void* self, std::uint8_t* stream, int len) {
+    static_cast<MidiPlayer*>(self)->render(stream, len);
+}
+
+void MidiPlayer::render(std::uint8_t* stream, int len) {
+    std::memset(stream, 0, std::size_t(std::max(0, len)));
+    std::lock_guard lock(mutex_);
+    Synth* s = synth_.get();
+    if (s == nullptr) return;
+    if (!s->playing && fluid_synth_get_active_voice_count(s->synth) == 0) return;
+
+    const int channels = s->outputChannels;
+    const int frames = len / int(sizeof(std::int16_t)) / channels;
+    auto* out = reinterpret_cast<std::int16_t*>(stream);
+    if (channels >= 2) {
+        fluid_synth_write_s16(s->synth, frames, out, 0, channels, out, 1, channels);
+    } else {
+        s->stereo.resize(std::size_t(frames) * 2);
+        fluid_synth_write_s16(s->synth, frames, s->stereo.data(), 0, 2, s->stereo.data(), 1, 2);
+        for (int i = 0; i < frames; ++i)
+            out[i] = std::int16_t((s->stereo[2 * i] + s->stereo[2 * i + 1]) / 2);
+    }
+
+    if (!s->playing) return;
+    // The player knows the length once it has loaded the file on this render; it wins over
+    // our own count should the two ever differ.
+    const int total = fluid_player_get_total_ticks(s->player);
+    if (total > 0) s->total = total;
+    s->tick = fluid_player_get_current_tick(s->player);
+    // The player runs on for seconds past the last event before it reports its end; the end is
+    // the moment the ticks pass the length. A file the player refused ends at once.
+    if (s->tick >= s->total || fluid_player_get_status(s->player) != FLUID_PLAYER_PLAYING) {
+        fluid_player_stop(s->player);
+        s->playing = false;
+        s->ended = true;
+        s->tick = s->total;
+    }
+}
+
+void MidiPlayer::rewindLocked() {
+    Synth* s = synth_.get();
+    fluid_player_stop(s->player);
+    fluid_player_seek(s->player, 0);
+    fluid_synth_all_sounds_off(s->synth, -1);
+    s->playing = false;
+    s->ended = false;
+    s->tick = 0;
+}
+
+void MidiPlayer::Play() {
+    std::lock_guard lock(mutex_);
+    Synth* s = synth_.get();
+    if (s == nullptr || s->playing) return;
+    if (s->ended || s->tick >= s->total) rewindLocked();
+    fluid_player_play(s->player);
+    s->playing = true;
+}
+
+void MidiPlayer::Stop() {
+    std::lock_guard lock(mutex_);
+    Synth* s = synth_.get();
+    if (s == nullptr) return;
+    // The player keeps its place and goes on from it on the next play.
+    if (s->playing) fluid_player_stop(s->player);
+    fluid_synth_all_sounds_off(s->synth, -1);
+    s->playing = false;
+}
+
+void MidiPlayer::Rewind() {
+    std::lock_guard lock(mutex_);
+    if (synth_ != nullptr) rewindLocked();
+}
+
+std::int32_t MidiPlayer::Position() {
+    std::lock_guard lock(mutex_);
+    const Synth* s = synth_.get();
+    if (s == nullptr) return 0;
+    return s->ended ? s->total : std::clamp(s->tick, 0, s->total);
+}
+
+std::int32_t MidiPlayer::Length() {
+    std::lock_guard lock(mutex_);
+    return synth_ != nullptr ? synth_->total : 0;
+}
+
+void MidiPlayer::setGain(float gain) {
+    std::lock_guard lock(mutex_);
+    gain_ = std::clamp(gain, 0.0f, 10.0f);
+    if (synth_ != nullptr) fluid_synth_set_gain(synth_->synth, gain_);
+}
+
+} // namespace brikko
