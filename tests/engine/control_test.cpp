@@ -1,0 +1,303 @@
+// The life of a game: new game, pause, reset, quit, the dialogs around a game, the focus.
+
+#include "engine/engine_fixture.h"
+
+namespace brikko::testing {
+namespace {
+
+using ControlTest = EngineTest;
+
+TEST_F(ControlTest, ANewGameStartsAtTheChosenLevelWithTheFirstFigureInFullView) {
+    StartGame(1, 4, 3);
+    EXPECT_TRUE(engine.InGame);
+    EXPECT_FALSE(engine.Paused);
+    EXPECT_EQ(engine.Level, 4);
+    EXPECT_EQ(engine.Score, 0);
+    EXPECT_EQ(engine.FigNo, 1);
+    EXPECT_EQ(engine.NextFigNo, 4);
+    EXPECT_EQ(engine.FigX, 2);
+    EXPECT_EQ(engine.FigY, 0); // brought from row -1 by the first tick
+    EXPECT_EQ(engine.FigColor, FigureColors[1]);
+    EXPECT_EQ(engine.NextColor, FigureColors[4]);
+    EXPECT_TRUE(fake.tBrikko.enabled_);
+    EXPECT_EQ(fake.tBrikko.interval_, 990);
+    EXPECT_TRUE(fake.view.visible_[Box::pbNext]);
+    EXPECT_TRUE(fake.view.enabled_[Button::sbPause]);
+    EXPECT_TRUE(fake.view.enabled_[Button::sbSave]);
+    for (int c = 2; c < 6; ++c) EXPECT_EQ(Cell(c, 0), FigureColors[1]);
+    // The seed is taken before the figures are drawn.
+    EXPECT_EQ(fake.log.only({"Randomize", "below"}).front(), "Randomize");
+}
+
+TEST_F(ControlTest, TheFirstTwoFiguresAreNeverBothBars) {
+    fake.random.script_ = {1, 1, 1, 5};
+    engine.sbNewGameClick();
+    EXPECT_EQ(engine.FigNo, 1);
+    EXPECT_EQ(engine.NextFigNo, 5);
+}
+
+TEST_F(ControlTest, ANewGameEmptiesTheWellAndDiscardsTheRunningGame) {
+    StartGame(0, 0);
+    FillRow(15, {0});
+    engine.SuperMode = kTrue;
+    engine.Score = 999;
+    engine.Lines = 5;
+    StartGame(4, 2);
+    EXPECT_FALSE(engine.SuperMode);
+    EXPECT_EQ(engine.Score, 0);
+    EXPECT_EQ(engine.Lines, 0);
+    int filled = 0;
+    for (std::uint8_t cell : engine.Glass) filled += cell != 0;
+    EXPECT_EQ(filled, 4); // the new figure alone
+    EXPECT_FALSE(engine.Paused);
+}
+
+TEST_F(ControlTest, ACancelledNewGameLetsTheRunningGameGoOn) {
+    StartGame(5, 2);
+    engine.tBrikkoTimer();
+    const auto glass = engine.Glass;
+    const auto figY = engine.FigY;
+    engine.Score = 77;
+    bool pausedDuringDialog = false;
+    fake.dialogs.onNewGame_ = [&] { pausedDuringDialog = engine.Paused && !fake.tBrikko.enabled_; };
+    fake.dialogs.newGameTag_ = 1;
+    engine.sbNewGameClick();
+    EXPECT_TRUE(pausedDuringDialog);
+    EXPECT_FALSE(engine.Paused);
+    EXPECT_TRUE(fake.tBrikko.enabled_);
+    EXPECT_EQ(engine.Glass, glass);
+    EXPECT_EQ(engine.FigY, figY);
+    EXPECT_EQ(engine.Score, 77);
+}
+
+TEST_F(ControlTest, ACancelledNewGameWithoutAGameStartsNothing) {
+    fake.dialogs.newGameTag_ = 1;
+    engine.sbNewGameClick();
+    EXPECT_FALSE(engine.InGame);
+    EXPECT_FALSE(fake.tBrikko.enabled_);
+    EXPECT_EQ(fake.log.events(), std::vector<std::string>{"ShowNewGame"});
+}
+
+TEST_F(ControlTest, PauseAndResume) {
+    StartGame(0, 0);
+    fake.log.clear();
+    engine.sbPauseClick();
+    EXPECT_TRUE(engine.Paused);
+    EXPECT_EQ(fake.log.events(),
+              (std::vector<std::string>{"tBrikko.Enabled 0", "mpLine.Rewind", "mpBoom.Rewind",
+                                        "mpDown.Rewind", "mpMidi.Stop", "pbFieldPaint",
+                                        "SetEnabled sbMPlay 0", "SetEnabled sbMSelect 0",
+                                        "SetEnabled sbNewGame 0", "SetEnabled sbSave 0",
+                                        "SetEnabled sbTable 0", "SetEnabled sbLoad 0"}));
+    fake.log.clear();
+    engine.sbPauseClick();
+    EXPECT_FALSE(engine.Paused);
+    EXPECT_EQ(fake.log.events(),
+              (std::vector<std::string>{"pbFieldPaint", "mpMidi.Play", "SetEnabled sbMPlay 1",
+                                        "SetEnabled sbMSelect 1", "SetEnabled sbNewGame 1",
+                                        "SetEnabled sbSave 1", "SetEnabled sbLoad 1",
+                                        "SetEnabled sbTable 1", "tBrikko.Enabled 1"}));
+}
+
+TEST_F(ControlTest, PauseWithoutAGameDoesNothing) {
+    engine.sbPauseClick();
+    EXPECT_FALSE(engine.Paused);
+    EXPECT_TRUE(fake.log.events().empty());
+}
+
+TEST_F(ControlTest, PausingKeepsTheDropGoing) {
+    StartGame(0, 0);
+    engine.Drop();
+    engine.sbPauseClick();
+    engine.sbPauseClick();
+    EXPECT_EQ(fake.tBrikko.interval_, 30);
+    EXPECT_TRUE(engine.Dropping);
+}
+
+TEST_F(ControlTest, ResetDuringAPauseResumesFirstAndKeepsTheWell) {
+    StartGame(0, 0);
+    engine.SuperMode = kTrue;
+    engine.sbPauseClick();
+    const auto glass = engine.Glass;
+    fake.log.clear();
+    engine.sbInitClick();
+    EXPECT_FALSE(engine.InGame);
+    EXPECT_FALSE(engine.Paused);
+    EXPECT_FALSE(engine.SuperMode);
+    EXPECT_EQ(engine.Level, 0);
+    EXPECT_FALSE(fake.tBrikko.enabled_);
+    EXPECT_FALSE(fake.view.visible_[Box::pbNext]);
+    EXPECT_FALSE(fake.view.visible_[Box::pbField]);
+    EXPECT_FALSE(fake.view.enabled_[Button::sbPause]);
+    EXPECT_FALSE(fake.view.enabled_[Button::sbSave]);
+    EXPECT_TRUE(fake.view.enabled_[Button::sbNewGame]);
+    EXPECT_EQ(engine.Glass, glass);
+    const auto& events = fake.log.events();
+    const auto play = std::find(events.begin(), events.end(), "mpMidi.Play");
+    const auto stop = std::find(events.begin(), events.end(), "tBrikko.Enabled 0");
+    EXPECT_LT(play, stop); // the music starts again before the game stops
+}
+
+TEST_F(ControlTest, QuitAsksOnlyDuringAGameWhichGoesOnMeanwhile) {
+    engine.sbQuitClick();
+    EXPECT_EQ(fake.log.events(), std::vector<std::string>{"CloseGameWindow"});
+
+    StartGame(0, 0);
+    fake.log.clear();
+    fake.dialogs.quitAnswer_ = false;
+    engine.sbCloseClick();
+    EXPECT_EQ(fake.log.events(), std::vector<std::string>{"AskYesNo"});
+    ASSERT_EQ(fake.dialogs.messages_.size(), 1u);
+    EXPECT_EQ(fake.dialogs.messages_[0].first, "Game not finished. Are You sure?");
+    EXPECT_EQ(fake.dialogs.messages_[0].second, "BRIKKO Classic Quit");
+    EXPECT_TRUE(engine.InGame);
+    EXPECT_FALSE(engine.Paused);
+
+    fake.dialogs.quitAnswer_ = true;
+    engine.sbQuitClick();
+    EXPECT_TRUE(fake.log.has("CloseGameWindow"));
+}
+
+TEST_F(ControlTest, DialogsAroundARunningGamePauseIt) {
+    struct Case {
+        const char* name;
+        void (GameEngine::*click)();
+        const char* dialog;
+    } cases[] = {{"table", &GameEngine::sbTableClick, "ShowTable"},
+                 {"about", &GameEngine::pbTitulClick, "ShowAbout"},
+                 {"save", &GameEngine::sbSaveClick, "ShowLoadSave 1"},
+                 {"load", &GameEngine::sbLoadClick, "ShowLoadSave 2"}};
+    for (const Case& c : cases) {
+        StartGame(0, 0);
+        fake.log.clear();
+        (engine.*c.click)();
+        const auto& events = fake.log.events();
+        const auto dialog = std::find(events.begin(), events.end(), c.dialog);
+        ASSERT_NE(dialog, events.end()) << c.name;
+        EXPECT_TRUE(std::find(events.begin(), dialog, "tBrikko.Enabled 0") != dialog) << c.name;
+        EXPECT_TRUE(std::find(dialog, events.end(), "tBrikko.Enabled 1") != events.end()) << c.name;
+        EXPECT_FALSE(engine.Paused) << c.name;
+    }
+}
+
+TEST_F(ControlTest, DialogsDuringAPause) {
+    StartGame(0, 0);
+    engine.sbPauseClick();
+    fake.log.clear();
+    engine.sbTableClick();
+    engine.sbSaveClick();
+    engine.sbLoadClick();
+    engine.sbNewGameClick();
+    EXPECT_TRUE(fake.log.events().empty());
+    engine.pbTitulClick(); // About opens and the game stays paused
+    EXPECT_EQ(fake.log.events(), std::vector<std::string>{"ShowAbout"});
+    EXPECT_TRUE(engine.Paused);
+}
+
+TEST_F(ControlTest, DialogsWithoutAGame) {
+    engine.sbSaveClick();
+    EXPECT_TRUE(fake.log.events().empty());
+    engine.sbTableClick();
+    engine.sbLoadClick();
+    engine.pbTitulClick();
+    EXPECT_EQ(fake.log.events(),
+              (std::vector<std::string>{"ShowTable", "ShowLoadSave 2", "ShowAbout"}));
+}
+
+TEST_F(ControlTest, ALoadedGameResumesAtItsRowKeepingSuperMode) {
+    StartGame(0, 0);
+    engine.SuperMode = kTrue;
+    engine.Dropping = kTrue;
+    fake.dialogs.onLoadSave_ = [&] {
+        EXPECT_TRUE(engine.Paused);
+        engine.GlassInit();
+        engine.Glass[0 * 16 + 15] = 2;
+        engine.FigNo = 4;
+        engine.FigTurn = 2;
+        engine.FigX = 3;
+        engine.FigY = 6; // one above the row it stood in when saved
+        engine.NextFigNo = 1;
+        engine.Score = 4321;
+        engine.Lines = 12;
+        engine.Level = 5;
+        engine.LevelLines = 12;
+        engine.LoadedInterval = 660;
+        fake.options.checked_[Option::cbNext] = false;
+        engine.GameLoaded = kTrue;
+    };
+    fake.log.clear();
+    engine.sbLoadClick();
+    EXPECT_FALSE(fake.log.has("ShowNewGame"));
+    EXPECT_FALSE(engine.GameLoaded);
+    EXPECT_TRUE(engine.InGame);
+    EXPECT_FALSE(engine.Paused);
+    EXPECT_TRUE(engine.SuperMode);
+    EXPECT_TRUE(engine.Dropping);
+    EXPECT_EQ(engine.NextHidden, 1);
+    EXPECT_EQ(engine.FigY, 7);
+    EXPECT_EQ(engine.FigTurn, 2);
+    EXPECT_EQ(engine.FigCells, FigureTable[4][2]);
+    EXPECT_EQ(engine.FigColor, FigureColors[4]);
+    EXPECT_EQ(engine.NextColor, FigureColors[1]);
+    EXPECT_EQ(engine.Score, 4321 + 1); // the drop point of the first tick
+    EXPECT_EQ(fake.tBrikko.interval_, 660);
+    EXPECT_TRUE(fake.tBrikko.enabled_);
+    EXPECT_EQ(Cell(0, 15), 2);
+    EXPECT_EQ(Cell(4, 8), FigureColors[4]); // T pointing down: (1,1) of the form at row 7 + 1
+}
+
+TEST_F(ControlTest, AFailedLoadLeavesTheRunningGameGoing) {
+    StartGame(0, 0);
+    const auto glass = engine.Glass;
+    engine.sbLoadClick();
+    EXPECT_TRUE(engine.InGame);
+    EXPECT_FALSE(engine.Paused);
+    EXPECT_EQ(engine.Glass, glass);
+}
+
+TEST_F(ControlTest, LosingTheFocusPausesARunningGameUntilItComesBack) {
+    StartGame(0, 0);
+    engine.AppDeactivate();
+    EXPECT_TRUE(engine.Paused);
+    EXPECT_TRUE(engine.DeactPaused);
+    EXPECT_TRUE(fake.view.visible_[Box::pbDeact]);
+    fake.log.clear();
+    engine.AppActivate();
+    EXPECT_FALSE(engine.Paused);
+    EXPECT_FALSE(fake.view.visible_[Box::pbDeact]);
+    EXPECT_TRUE(fake.log.has("mpMidi.Play"));
+}
+
+TEST_F(ControlTest, AGamePausedByThePlayerStaysPausedWhenTheFocusReturns) {
+    StartGame(0, 0);
+    engine.sbPauseClick();
+    engine.AppDeactivate();
+    EXPECT_FALSE(engine.DeactPaused);
+    EXPECT_TRUE(fake.view.visible_[Box::pbDeact]);
+    engine.AppActivate();
+    EXPECT_TRUE(engine.Paused);
+    EXPECT_FALSE(fake.view.visible_[Box::pbDeact]);
+}
+
+TEST_F(ControlTest, FocusWithoutAGameOnlyShowsTheOverlay) {
+    engine.AppDeactivate();
+    engine.AppActivate();
+    EXPECT_EQ(fake.log.events(), (std::vector<std::string>{"Show pbDeact", "Hide pbDeact"}));
+}
+
+class SilentControlTest : public EngineTest {
+protected:
+    SilentControlTest() : EngineTest(false) {}
+};
+
+TEST_F(SilentControlTest, PauseAndResumeWithoutSoundCallNoPlayer) {
+    StartGame(0, 0);
+    engine.sbPauseClick();
+    engine.sbPauseClick();
+    engine.AppDeactivate();
+    engine.AppActivate();
+    EXPECT_EQ(fake.log.count("mp"), 0);
+}
+
+} // namespace
+} // namespace brikko::testing

@@ -1,0 +1,49 @@
+#pragma once
+// An engine on recording fakes, with the sound driver present, and helpers to set up a well.
+
+#include <gtest/gtest.h>
+
+#include "engine/fake_ports.h"
+#include "engine/game_engine.h"
+
+namespace brikko::testing {
+
+class EngineTest : public ::testing::Test {
+protected:
+    explicit EngineTest(bool sound = true) : engine(fake.ports(sound)) {
+        engine.SoundOK = ToFlag(sound);
+    }
+
+    std::uint8_t& Cell(int c, int r) { return engine.Glass[static_cast<std::size_t>(c * 16 + r)]; }
+
+    // Fills row r with colour 1, leaving the given columns empty.
+    void FillRow(int r, std::initializer_list<int> gaps = {}) {
+        for (int c = 0; c < 8; ++c) Cell(c, r) = 1;
+        for (int c : gaps) Cell(c, r) = 0;
+    }
+
+    // Starts a new game through "Play" with the first two figures given; the first tick has run.
+    void StartGame(int figure = 0, int next = 0, int levelIndex = 0) {
+        fake.options.levelIndex_ = levelIndex;
+        fake.random.script_ = {figure, next};
+        engine.sbNewGameClick();
+    }
+
+    // Puts the given figure in at (x, y) as the falling figure (after ClearFigure).
+    void Place(int figure, int turn, int x, int y) {
+        engine.FigNo = static_cast<std::uint8_t>(figure);
+        engine.FigTurn = static_cast<std::int8_t>(turn);
+        engine.FCopy();
+        engine.FigX = x;
+        engine.FigY = y;
+        engine.FDraw();
+    }
+
+    // Takes the falling figure out of the well, leaving the well as the test builds it.
+    void ClearFigure() { engine.FErase(); }
+
+    FakePorts fake;
+    GameEngine engine;
+};
+
+} // namespace brikko::testing

@@ -1,0 +1,267 @@
+// The keyboard: Alt+Enter, the letter codes, moving, turning, dropping and the function keys.
+
+#include <set>
+
+#include "engine/engine_fixture.h"
+
+namespace brikko::testing {
+namespace {
+
+class KeysTest : public EngineTest {
+protected:
+    void Press(std::uint16_t key, TShiftState shift = 0) { engine.FormKeyDown(key, shift); }
+    void Release(std::uint16_t key) { engine.FormKeyUp(key, 0); }
+    void Type(const std::string& letters) {
+        for (char ch : letters) Press(static_cast<std::uint16_t>(ch));
+    }
+    static std::string Code(int i) { return GameEngine::Encode(GameEngine::LetterCodes()[i]); }
+};
+
+TEST_F(KeysTest, AltEnterCentresTheWindowAndDoesNothingElse) {
+    std::uint16_t key = 13;
+    engine.FormKeyDown(key, ssAlt);
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ(fake.log.events(), std::vector<std::string>{"MoveWindow 386 214"});
+    EXPECT_FALSE(engine.InGame);
+
+    StartGame(0, 0);
+    fake.log.clear();
+    key = 13;
+    engine.FormKeyDown(key, ssAlt);
+    EXPECT_EQ(fake.log.events(), std::vector<std::string>{"MoveWindow 386 214"});
+    EXPECT_FALSE(engine.Paused);
+}
+
+TEST_F(KeysTest, TheLetterCodesAreWellFormed) {
+    const std::size_t lengths[] = {12, 1, 9, 4, 4};
+    for (int i = 0; i < 5; ++i) {
+        const std::string code = Code(i);
+        EXPECT_EQ(code.size(), lengths[i]);
+        for (char ch : code) EXPECT_TRUE(ch >= 'A' && ch <= 'Y') << i;
+        EXPECT_NE(std::string(GameEngine::LetterCodes()[i]), code) << "stored in the clear";
+        EXPECT_EQ(GameEngine::Encode(code), GameEngine::LetterCodes()[i]);
+        for (int j = 0; j < 5; ++j)
+            if (j != i) {
+                EXPECT_NE(Code(j).rfind(code, 0), 0u) << i << " begins " << j;
+            }
+    }
+}
+
+TEST_F(KeysTest, EachLetterCodeDoesItsAction) {
+    StartGame(0, 0);
+    FillRow(15);
+    fake.log.clear();
+    Type(Code(0));
+    EXPECT_EQ(fake.log.only({"pbFieldPaint", "DrawRect"}).front(), "pbFieldPaint");
+    EXPECT_EQ(fake.log.count("DrawRect"), 4); // the falling figure again
+    EXPECT_EQ(Cell(0, 15), 0);
+    EXPECT_EQ(Cell(3, 0), 3);
+
+    Type(Code(1));
+    EXPECT_TRUE(engine.LandNow);
+
+    fake.log.clear();
+    Type(Code(2));
+    EXPECT_EQ(engine.Score, 10000);
+    EXPECT_TRUE(fake.log.has("pbScorePaint"));
+
+    Type(Code(3));
+    EXPECT_FALSE(fake.tBrikko.enabled_);
+    EXPECT_TRUE(engine.InGame);
+    Press(37); // the frozen figure still moves
+    EXPECT_EQ(engine.FigX, 2);
+    Type(Code(4));
+    EXPECT_TRUE(fake.tBrikko.enabled_);
+    EXPECT_TRUE(engine.KeyBuffer.empty());
+}
+
+TEST_F(KeysTest, ACodeMatchesOnlyTheWholeBufferAndZStartsAfresh) {
+    Type("A" + Code(2));
+    EXPECT_EQ(engine.Score, 0);
+    Type("Q");
+    Press('Z');
+    EXPECT_TRUE(engine.KeyBuffer.empty());
+    Type(Code(2));
+    EXPECT_EQ(engine.Score, 10000);
+    Type("AB");
+    Press(37); // an arrow empties the buffer too
+    EXPECT_TRUE(engine.KeyBuffer.empty());
+    Type(Code(1));
+    EXPECT_TRUE(engine.LandNow);
+}
+
+TEST_F(KeysTest, AMoveAgainstAWallOrACellLeavesTheFigureButRedrawsIt) {
+    StartGame(0, 0); // square at column 3
+    for (int i = 0; i < 5; ++i) Press(37);
+    EXPECT_EQ(engine.FigX, 0);
+    fake.log.clear();
+    Press(37);
+    EXPECT_EQ(engine.FigX, 0);
+    EXPECT_EQ(fake.log.count("EraseRect"), 4);
+    EXPECT_EQ(fake.log.count("DrawRect"), 4);
+
+    Cell(3, 1) = 2;
+    Press(39);
+    EXPECT_EQ(engine.FigX, 1);
+    Press(39);
+    EXPECT_EQ(engine.FigX, 1);
+}
+
+TEST_F(KeysTest, TheUprightBarInColumnSevenCannotTurnBack) {
+    StartGame(1, 0);
+    ClearFigure();
+    Place(1, 1, 6, 5);
+    Press(38);
+    EXPECT_EQ(engine.FigTurn, 1);
+    EXPECT_EQ(engine.FigCells, FigureTable[1][1]);
+    for (int r = 3; r <= 6; ++r) EXPECT_NE(Cell(7, r), 0);
+}
+
+TEST_F(KeysTest, TurningComesBackToTheStartingForm) {
+    for (int figure = 1; figure < 7; ++figure) {
+        StartGame(figure, 0);
+        ClearFigure();
+        Place(figure, 0, 3, 6);
+        std::set<std::vector<int>> forms;
+        for (int i = 0; i < FigureTurns[figure]; ++i) {
+            std::vector<int> cells;
+            for (FigCell cell : engine.FigCells) cells.insert(cells.end(), {cell.dx, cell.dy});
+            forms.insert(cells);
+            Press(38);
+        }
+        EXPECT_EQ(engine.FigTurn, 0) << figure;
+        EXPECT_EQ(engine.FigCells, FigureTable[figure][0]);
+        EXPECT_EQ(forms.size(), FigureTurns[figure]) << figure;
+    }
+}
+
+TEST_F(KeysTest, ArrowsDoNothingWithoutAGameOrDuringAPause) {
+    Press(37);
+    Press(38);
+    Press(40);
+    EXPECT_TRUE(fake.log.events().empty());
+    StartGame(0, 0);
+    engine.sbPauseClick();
+    fake.log.clear();
+    for (std::uint16_t key : {37, 38, 39, 40, 32}) Press(key);
+    EXPECT_TRUE(fake.log.events().empty());
+    EXPECT_FALSE(engine.Dropping);
+}
+
+TEST_F(KeysTest, TheDropKeyStartsOneDropAndItsRepeatsDoNothing) {
+    StartGame(0, 0);
+    fake.log.clear();
+    Press(32);
+    EXPECT_EQ(fake.log.events(),
+              (std::vector<std::string>{"mpBoom.Rewind", "mpDown.Play", "tBrikko.Interval 30"}));
+    fake.log.clear();
+    Press(40);
+    Press(32);
+    EXPECT_TRUE(fake.log.events().empty());
+    EXPECT_TRUE(engine.Dropping);
+
+    engine.tBrikkoTimer();
+    Release(32); // with "Drop while keypressed" off the release changes nothing
+    EXPECT_TRUE(engine.Dropping);
+    EXPECT_EQ(fake.tBrikko.interval_, 30);
+}
+
+TEST_F(KeysTest, TheDropSoundFollowsTheEffectsSwitch) {
+    StartGame(0, 0);
+    Press(119); // F8
+    EXPECT_FALSE(engine.EffectsOn);
+    fake.log.clear();
+    Press(40);
+    EXPECT_EQ(fake.log.only({"mp"}), std::vector<std::string>{"mpBoom.Rewind"});
+    Press(119);
+    EXPECT_EQ(engine.EffectsOn, kTrue);
+}
+
+TEST_F(KeysTest, ReleasingTheDropKeyEndsTheDropWhenTheOptionIsOn) {
+    fake.options.checked_[Option::cbDownKey] = true;
+    struct Case {
+        int level;
+        bool super;
+        int interval;
+    } cases[] = {{4, false, 990}, {10, false, 55}, {2, true, 55}};
+    for (const Case& c : cases) {
+        StartGame(0, 0, c.level - 1);
+        engine.SuperMode = ToFlag(c.super);
+        Press(40);
+        ASSERT_EQ(fake.tBrikko.interval_, 30);
+        Release(40);
+        EXPECT_FALSE(engine.Dropping);
+        EXPECT_EQ(fake.tBrikko.interval_, c.interval) << c.level;
+    }
+    engine.sbInitClick();
+    fake.log.clear();
+    Release(32); // with no game too
+    EXPECT_EQ(fake.log.events(), std::vector<std::string>{"tBrikko.Interval 1650"});
+    Release(37);
+    EXPECT_EQ(fake.log.events().size(), 1u);
+}
+
+TEST_F(KeysTest, EnterStartsAGameOrPausesIt) {
+    Press(13);
+    EXPECT_TRUE(fake.log.has("ShowNewGame"));
+    EXPECT_TRUE(engine.InGame);
+    Press(13);
+    EXPECT_TRUE(engine.Paused);
+    Press(115); // F4 while paused does nothing
+    EXPECT_EQ(fake.log.count("ShowNewGame"), 1);
+    Press(13);
+    EXPECT_FALSE(engine.Paused);
+}
+
+TEST_F(KeysTest, FunctionKeysCallTheirCommands) {
+    const std::pair<std::uint16_t, const char*> cases[] = {
+        {8, "MinimizeApplication"}, {112, "ShowAbout"}, {114, "ShowLoadSave 2"},
+        {115, "ShowNewGame"},       {117, "ShowTable"}, {121, "CloseGameWindow"},
+        {122, "ShowBoss"},
+    };
+    fake.dialogs.newGameTag_ = 1;
+    for (auto [key, event] : cases) {
+        fake.log.clear();
+        Press(key);
+        EXPECT_EQ(fake.log.events(), std::vector<std::string>{event}) << key;
+    }
+}
+
+TEST_F(KeysTest, TheBossKeyLeavesTheGameRunningAndF12ResetsIt) {
+    StartGame(0, 0);
+    Press(122);
+    EXPECT_FALSE(engine.Paused);
+    EXPECT_TRUE(fake.tBrikko.enabled_);
+    Press(123);
+    EXPECT_FALSE(engine.InGame);
+    Press(116); // F5 without a game
+    EXPECT_FALSE(engine.Paused);
+}
+
+class SilentKeysTest : public EngineTest {
+protected:
+    SilentKeysTest() : EngineTest(false) {}
+};
+
+TEST_F(SilentKeysTest, F8AndF9DoNothingAndF7WarnsWithoutSound) {
+    std::uint16_t f8 = 119, f9 = 120, f7 = 118;
+    engine.FormKeyDown(f8, 0);
+    engine.FormKeyDown(f9, 0);
+    EXPECT_EQ(engine.EffectsOn, kTrue);
+    EXPECT_EQ(engine.MusicOn, kTrue);
+    EXPECT_TRUE(fake.log.events().empty());
+    engine.FormKeyDown(f7, 0);
+    EXPECT_EQ(fake.log.events(), std::vector<std::string>{"Warning " + std::string(kNoSoundText)});
+    EXPECT_EQ(fake.dialogs.messages_.at(0).second, "BRIKKO");
+}
+
+TEST_F(SilentKeysTest, ADropWithoutSoundTouchesNoPlayer) {
+    StartGame(0, 0);
+    std::uint16_t down = 40;
+    engine.FormKeyDown(down, 0);
+    EXPECT_TRUE(engine.Dropping);
+    EXPECT_EQ(fake.log.count("mp"), 0);
+}
+
+} // namespace
+} // namespace brikko::testing

@@ -1,0 +1,389 @@
+// The game tick: falling, landing, rows, scores, levels, the next figure and the end of a game.
+
+#include "engine/engine_fixture.h"
+
+namespace brikko::testing {
+namespace {
+
+class TickTest : public EngineTest {
+protected:
+    // A running game at the given level with a square at the top; the log is empty.
+    void Running(int levelIndex = 0) {
+        StartGame(0, 0, levelIndex);
+        fake.log.clear();
+    }
+};
+
+TEST_F(TickTest, AFallingTickMovesTheFigureWithAtMostEightCellDrawings) {
+    Running();
+    ASSERT_EQ(engine.FigY, 0);
+    engine.tBrikkoTimer();
+    EXPECT_EQ(engine.FigY, 1);
+    EXPECT_EQ(fake.log.count("EraseRect"), 4);
+    EXPECT_EQ(fake.log.count("DrawRect"), 4);
+    EXPECT_EQ(fake.log.count("pbFieldPaint"), 0);
+    EXPECT_EQ(fake.log.count("pb"), 0); // nor any panel
+    EXPECT_EQ(Cell(3, 1), 3);
+    EXPECT_EQ(Cell(3, 0), 0);
+}
+
+TEST_F(TickTest, FourRowsAtOnceGoAndTheRowsAboveMoveDownByFour) {
+    Running();
+    ClearFigure();
+    for (int r = 12; r <= 15; ++r) FillRow(r, {0});
+    Cell(3, 10) = 5;
+    Cell(6, 11) = 2;
+    Place(1, 1, -1, 14); // upright bar in column 0, rows 12 to 15
+    engine.tBrikkoTimer();
+    EXPECT_EQ(engine.Lines, 4);
+    EXPECT_EQ(engine.LevelLines, 4);
+    EXPECT_EQ(engine.Score, 4 * 90 + 10);
+    EXPECT_EQ(Cell(3, 14), 5);
+    EXPECT_EQ(Cell(6, 15), 2);
+    int filled = 0;
+    for (int c = 0; c < 8; ++c)
+        for (int r = 2; r < 16; ++r) filled += Cell(c, r) != 0;
+    EXPECT_EQ(filled, 2); // below the new figure only the two moved cells remain
+    EXPECT_TRUE(fake.log.has("mpLine.Play"));
+    EXPECT_FALSE(fake.log.has("mpBoom.Play"));
+}
+
+TEST_F(TickTest, RowsThirteenAndFifteenGoAndRowFourteenEndsInRowFifteen) {
+    Running();
+    ClearFigure();
+    FillRow(13, {0});
+    FillRow(15, {0});
+    Cell(2, 14) = 4;
+    Cell(3, 14) = 4;
+    Place(1, 1, -1, 14); // column 0, rows 12 to 15
+    engine.tBrikkoTimer();
+    EXPECT_EQ(engine.Lines, 2);
+    EXPECT_EQ(Cell(0, 15), 3);
+    EXPECT_EQ(Cell(2, 15), 4);
+    EXPECT_EQ(Cell(3, 15), 4);
+    EXPECT_EQ(Cell(1, 15), 0);
+    EXPECT_EQ(Cell(0, 14), 3); // the top of the bar, two rows lower
+    EXPECT_EQ(Cell(0, 13), 0);
+}
+
+struct ScoreCase {
+    bool preview;
+    bool completesRow;
+    int expected;
+};
+
+TEST_F(TickTest, ScoresAtLevelThreeWithAndWithoutThePreview) {
+    const ScoreCase cases[] = {
+        {true, false, 18}, {true, true, 98 + 18}, {false, false, 24}, {false, true, 104 + 24}};
+    for (const ScoreCase& c : cases) {
+        fake.options.checked_[Option::cbNext] = c.preview;
+        Running(2);
+        ClearFigure();
+        if (c.completesRow) FillRow(15, {0, 1});
+        Place(0, 0, 0, 14);
+        engine.tBrikkoTimer();
+        EXPECT_EQ(engine.Score, c.expected) << c.preview << c.completesRow;
+        EXPECT_EQ(engine.NextHidden, c.preview ? 0 : 1);
+    }
+}
+
+TEST_F(TickTest, EmptyingTheWellEarnsTheBonus) {
+    Running();
+    ClearFigure();
+    FillRow(15, {0, 1, 2, 3});
+    Place(1, 0, 0, 15);
+    engine.tBrikkoTimer();
+    EXPECT_EQ(engine.Score, 90 + 2321 + 10);
+
+    engine.SuperMode = kTrue;
+    ClearFigure();
+    engine.Score = 0;
+    FillRow(15, {4, 5, 6, 7});
+    Place(1, 0, 4, 15);
+    engine.tBrikkoTimer();
+    EXPECT_EQ(engine.Score, 3421 + 8765 + 1321);
+}
+
+TEST_F(TickTest, TheLevelRisesAfterTheTwentyFirstRowAndCountsAfreshFromZero) {
+    Running();
+    engine.LevelLines = 19;
+    ClearFigure();
+    for (int r = 13; r <= 15; ++r) FillRow(r, {0});
+    Place(1, 1, -1, 14);
+    engine.tBrikkoTimer();
+    EXPECT_EQ(engine.Level, 2);
+    EXPECT_EQ(engine.LevelLines, 0);
+    EXPECT_EQ(engine.Score, 3 * 90 + 10); // scored at the level before the rise
+    EXPECT_EQ(fake.tBrikko.interval_, 1320);
+    EXPECT_EQ(fake.log.only({"pbScore", "pbLines", "pbLevel"}).back(), "pbLevelPaint");
+}
+
+TEST_F(TickTest, PassingToLevelTenWithSuperLevelOnHalvesTheScore) {
+    fake.options.checked_[Option::cbSuper] = true;
+    Running(8);
+    engine.LevelLines = 20;
+    engine.Score = 12345 - (4 * 9 + 86) - (4 * 9 + 6);
+    ClearFigure();
+    FillRow(15, {0, 1});
+    Place(0, 0, 0, 14);
+    engine.tBrikkoTimer();
+    EXPECT_EQ(engine.Level, 10);
+    EXPECT_TRUE(engine.SuperMode);
+    EXPECT_EQ(engine.Score, 6172);
+    EXPECT_EQ(fake.tBrikko.interval_, 55);
+
+    ClearFigure();
+    engine.Score = 0;
+    FillRow(15, {2, 3}); // the square from before lies in row 15, columns 0 and 1
+    Place(0, 0, 2, 14);
+    engine.tBrikkoTimer();
+    EXPECT_EQ(engine.Score, 3421 + 1321);
+    EXPECT_EQ(fake.tBrikko.interval_, 55);
+}
+
+TEST_F(TickTest, WithoutSuperLevelLevelTenPlaysAtTheFastestNormalSpeed) {
+    Running(8);
+    engine.LevelLines = 20;
+    ClearFigure();
+    FillRow(15, {0, 1});
+    Place(0, 0, 0, 14);
+    engine.tBrikkoTimer();
+    EXPECT_EQ(engine.Level, 10);
+    EXPECT_FALSE(engine.SuperMode);
+    EXPECT_EQ(fake.tBrikko.interval_, 55);
+    const std::int32_t before = engine.Score;
+    ClearFigure();
+    Place(0, 0, 4, 14);
+    engine.tBrikkoTimer();
+    EXPECT_EQ(engine.Score - before, 4 * 10 + 6);
+}
+
+TEST_F(TickTest, AGameStartedAtLevelTenRunsAtFiftyFiveAndNeverTurnsSuper) {
+    fake.options.checked_[Option::cbSuper] = true;
+    Running(9);
+    EXPECT_EQ(fake.tBrikko.interval_, 55);
+    engine.LevelLines = 20;
+    ClearFigure();
+    FillRow(15, {0, 1});
+    Place(0, 0, 0, 14);
+    engine.tBrikkoTimer();
+    EXPECT_EQ(engine.Level, 11);
+    EXPECT_FALSE(engine.SuperMode);
+}
+
+TEST_F(TickTest, IntervalRuleByLevel) {
+    const std::pair<int, int> cases[] = {{1, 1485}, {4, 990}, {9, 165}, {10, 55}, {25, 55}};
+    for (auto [level, interval] : cases) {
+        engine.Level = level;
+        engine.IntervalRule();
+        EXPECT_EQ(fake.tBrikko.interval_, interval) << level;
+    }
+    engine.Level = 1;
+    engine.SuperMode = kTrue;
+    engine.IntervalRule();
+    EXPECT_EQ(fake.tBrikko.interval_, 55);
+}
+
+TEST_F(TickTest, AFigureThatDoesNotFitAtColumnTwoIsTriedAtColumnThree) {
+    for (int figure = 2; figure <= 6; ++figure) {
+        Running();
+        ClearFigure();
+        Cell(2, 0) = 1;
+        Cell(2, 1) = 1;
+        Place(0, 0, 6, 14);
+        engine.NextFigNo = static_cast<std::uint8_t>(figure);
+        engine.tBrikkoTimer();
+        EXPECT_TRUE(engine.InGame) << figure;
+        EXPECT_EQ(engine.FigNo, figure);
+        EXPECT_EQ(engine.FigX, 3) << figure;
+        EXPECT_EQ(engine.FigY, 0);
+    }
+}
+
+struct GameOverCase {
+    int figure;
+    std::vector<std::pair<int, int>> blocks;
+};
+
+TEST_F(TickTest, AFigureThatFindsNoRoomEndsTheGame) {
+    const GameOverCase cases[] = {
+        {0, {{3, 0}}},                         // the square is not tried further right
+        {1, {{2, 0}}},                         // nor the bar
+        {2, {{2, 0}, {2, 1}, {5, 0}, {5, 1}}}, // S: neither column 2 nor 3
+        {6, {{2, 0}, {2, 1}, {5, 0}, {5, 1}}}, // J
+    };
+    for (const GameOverCase& c : cases) {
+        Running(2);
+        engine.Score = 500;
+        engine.Lines = 7;
+        ClearFigure();
+        for (auto [col, row] : c.blocks) Cell(col, row) = 1;
+        const auto glass = engine.Glass;
+        Place(0, 0, 6, 14);
+        engine.NextFigNo = static_cast<std::uint8_t>(c.figure);
+        std::int32_t seenScore = -1, seenLines = -1, seenLevel = -1;
+        bool timerStopped = false, ended = false;
+        fake.dialogs.onTestTable_ = [&] {
+            seenScore = engine.Score;
+            seenLines = engine.Lines;
+            seenLevel = engine.Level;
+            timerStopped = !fake.tBrikko.enabled_;
+            ended = !engine.InGame;
+        };
+        fake.log.clear();
+        engine.tBrikkoTimer();
+        EXPECT_EQ(seenScore, 500) << c.figure; // no landing score
+        EXPECT_EQ(seenLines, 7);
+        EXPECT_EQ(seenLevel, 3);
+        EXPECT_TRUE(timerStopped);
+        EXPECT_TRUE(ended);
+        EXPECT_FALSE(engine.InGame);
+        EXPECT_EQ(engine.Level, 0);
+        EXPECT_EQ(engine.Score, 0);
+        EXPECT_FALSE(fake.view.visible_[Box::pbNext]);
+        EXPECT_FALSE(fake.view.visible_[Box::pbField]);
+        // After the record table nothing is drawn and the music is not looked at.
+        const auto& events = fake.log.events();
+        const auto table = std::find(events.begin(), events.end(), "TestTable");
+        ASSERT_NE(table, events.end());
+        for (auto it = table; it != events.end(); ++it) {
+            EXPECT_NE(it->rfind("DrawRect", 0), 0u) << *it;
+            EXPECT_NE(*it, "pbNextPaint");
+        }
+        EXPECT_EQ(fake.log.count("mpMidi"), 0);
+        fake.dialogs.onTestTable_ = nullptr;
+        // The well keeps the landed square and the blocks.
+        auto expected = glass;
+        expected[6 * 16 + 14] = expected[6 * 16 + 15] = expected[7 * 16 + 14] =
+            expected[7 * 16 + 15] = 3;
+        EXPECT_EQ(engine.Glass, expected);
+    }
+}
+
+TEST_F(TickTest, LandNowLandsTheFigureInMidAir) {
+    Running();
+    ClearFigure();
+    Place(0, 0, 3, 5);
+    engine.LandNow = kTrue;
+    engine.tBrikkoTimer();
+    EXPECT_FALSE(engine.LandNow);
+    EXPECT_EQ(Cell(3, 5), 3);
+    EXPECT_EQ(Cell(4, 6), 3);
+    EXPECT_EQ(Cell(3, 7), 0);
+    EXPECT_EQ(engine.FigY, 0); // the next figure is in
+    EXPECT_TRUE(fake.log.has("mpDown.Rewind"));
+    EXPECT_TRUE(fake.log.has("mpBoom.Play"));
+}
+
+TEST_F(TickTest, ADropFromRowZeroToRowFourteenEarnsFourteenPoints) {
+    for (bool whileKeyPressed : {false, true}) {
+        fake.options.checked_[Option::cbDownKey] = whileKeyPressed;
+        Running();
+        engine.Drop();
+        ASSERT_EQ(fake.tBrikko.interval_, 30);
+        int ticks = 0;
+        while (engine.Dropping) {
+            engine.tBrikkoTimer();
+            ++ticks;
+        }
+        EXPECT_EQ(ticks, 15);
+        EXPECT_EQ(engine.Score, (whileKeyPressed ? 0 : 14) + 10) << whileKeyPressed;
+        EXPECT_EQ(fake.tBrikko.interval_, 1485);
+        EXPECT_EQ(Cell(3, 15), 3);
+    }
+}
+
+TEST_F(TickTest, ALandingRepaintsTheWellTheNextBoxAndThePanels) {
+    Running();
+    ClearFigure();
+    Place(0, 0, 0, 14);
+    engine.NextFigNo = 4;
+    engine.NextColor = 1;
+    fake.random.script_ = {2};
+    engine.tBrikkoTimer();
+    EXPECT_EQ(fake.log
+                  .only({"pbFieldPaint", "pbNextPaint", "pbScore", "pbLines", "pbLevel", "mpDown",
+                         "mpBoom", "DrawRect"})
+                  .front(),
+              "DrawRect 0 253 3"); // the figure is written back first
+    EXPECT_EQ(fake.log.only({"pbFieldPaint", "pbNextPaint", "pbScore", "pbLines", "pbLevel"}),
+              (std::vector<std::string>{"pbFieldPaint", "pbNextPaint", "pbScorePaint",
+                                        "pbLinesPaint", "pbLevelPaint"}));
+    EXPECT_EQ(engine.FigNo, 4);
+    EXPECT_EQ(engine.FigColor, 1);
+    EXPECT_EQ(engine.NextFigNo, 2);
+    EXPECT_EQ(engine.NextColor, FigureColors[2]);
+    EXPECT_EQ(engine.FigX, 2);
+}
+
+TEST_F(TickTest, TheNextColourFollowsTheColourOptions) {
+    struct Case {
+        bool colors, random;
+        int expected;
+    } cases[] = {{false, true, 7}, {true, true, 5}, {true, false, FigureColors[6]}};
+    for (const Case& c : cases) {
+        Running();
+        fake.options.checked_[Option::cbColors] = c.colors;
+        fake.options.checked_[Option::cbRndColor] = c.random;
+        ClearFigure();
+        Place(0, 0, 0, 14);
+        fake.random.script_ = {6, 4};
+        engine.tBrikkoTimer();
+        EXPECT_EQ(engine.NextColor, c.expected) << c.colors << c.random;
+    }
+}
+
+TEST_F(TickTest, TheMusicRestartsAtTheEndOfATickOnlyWhenItHasEnded) {
+    Running();
+    fake.mpMidi.position_ = 400;
+    engine.tBrikkoTimer();
+    EXPECT_EQ(fake.log.only({"mpMidi"}),
+              (std::vector<std::string>{"mpMidi.Position", "mpMidi.Length"}));
+    fake.log.clear();
+    fake.mpMidi.position_ = fake.mpMidi.length_;
+    engine.tBrikkoTimer();
+    EXPECT_EQ(fake.log.only({"mpMidi"}),
+              (std::vector<std::string>{"mpMidi.Position", "mpMidi.Length", "mpMidi.Rewind",
+                                        "mpMidi.Play"}));
+    EXPECT_EQ(fake.log.events().back(), "mpMidi.Play");
+    fake.log.clear();
+    engine.MusicOn = kFalse;
+    engine.tBrikkoTimer();
+    EXPECT_EQ(fake.log.count("mpMidi"), 0);
+}
+
+TEST_F(TickTest, TheSoundsOfALanding) {
+    struct Case {
+        bool effects, row;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {true, false, {"mpDown.Rewind", "mpBoom.Play"}},
+        {true, true, {"mpDown.Rewind", "mpLine.Play"}},
+        {false, true, {"mpDown.Rewind"}},
+    };
+    for (const Case& c : cases) {
+        Running();
+        engine.EffectsOn = ToFlag(c.effects);
+        ClearFigure();
+        if (c.row) FillRow(15, {0, 1});
+        Place(0, 0, 0, 14);
+        fake.log.clear();
+        engine.tBrikkoTimer();
+        EXPECT_EQ(fake.log.only({"mpDown", "mpBoom", "mpLine"}), c.expected);
+    }
+}
+
+class SilentTickTest : public EngineTest {
+protected:
+    SilentTickTest() : EngineTest(false) {}
+};
+
+TEST_F(SilentTickTest, WithoutASoundDriverATickTouchesNoPlayer) {
+    StartGame(0, 0);
+    engine.Drop();
+    while (engine.InGame) engine.tBrikkoTimer();
+    EXPECT_EQ(fake.log.count("mp"), 0);
+}
+
+} // namespace
+} // namespace brikko::testing
