@@ -1,0 +1,206 @@
+// The built brikko.dat: its directory, read here independently of the game's reader, and the
+// files stored in it.
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+struct Entry {
+    std::string name;
+    Bytes data;
+};
+
+std::uint32_t u32(const Bytes& b, std::size_t at) {
+    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | std::uint32_t(b[at + 3]) << 24;
+}
+std::uint16_t u16(const Bytes& b, std::size_t at) {
+    return std::uint16_t(b[at] | b[at + 1] << 8);
+}
+
+// 24-byte records: length byte, 15 name bytes, size, offset from the start of the data area;
+// a record of size 0 ends the directory and the data area follows it.
+std::vector<Entry> readArchive() {
+    std::ifstream in(BRIKKO_DAT_PATH, std::ios::binary);
+    const Bytes file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<std::pair<std::string, std::pair<std::int32_t, std::int32_t>>> records;
+    std::size_t at = 0;
+    for (;; at += 24) {
+        if (at + 24 > file.size()) {
+            ADD_FAILURE() << "directory runs past the end of the file";
+            return {};
+        }
+        const auto size = std::int32_t(u32(file, at + 16));
+        if (size == 0) break;
+        const std::size_t length = std::min<std::size_t>(file[at], 15);
+        records.push_back(
+            {std::string(file.begin() + long(at) + 1, file.begin() + long(at) + 1 + long(length)),
+             {size, std::int32_t(u32(file, at + 20))}});
+    }
+    const std::size_t dataStart = at + 24;
+    std::vector<Entry> entries;
+    for (const auto& [name, place] : records) {
+        const auto [size, offset] = place;
+        if (size < 0 || offset < 0 ||
+            dataStart + std::size_t(offset) + std::size_t(size) > file.size()) {
+            ADD_FAILURE() << name << " lies outside the file";
+            continue;
+        }
+        const auto begin = file.begin() + long(dataStart) + offset;
+        entries.push_back({name, Bytes(begin, begin + size)});
+    }
+    return entries;
+}
+
+const std::vector<Entry>& archive() {
+    static const std::vector<Entry> entries = readArchive();
+    return entries;
+}
+
+const Entry* find(const std::string& name) {
+    for (const auto& e : archive())
+        if (e.name == name) return &e;
+    return nullptr;
+}
+
+TEST(ArchiveContents, HoldsEveryEntryInTheOrderTheGameExtractsThem) {
+    const std::vector<std::string> expected{"Main.bmp",   "Music.mid",  "Boom.wav",   "Down.wav",
+                                            "Table.wav",  "Cong.wav",   "Line.wav",   "BLOKO0.BMP",
+                                            "BLOKO1.BMP", "BLOKO2.BMP", "BLOKO3.BMP", "BLOKO4.BMP",
+                                            "BLOKO5.BMP", "BLOKO6.BMP", "BLOKO7.BMP", "Brikko.bmp",
+                                            "TOP10.bmp",  "Pause.bmp",  "Deact.bmp",  "rus.bmp"};
+    std::vector<std::string> names;
+    for (const auto& e : archive()) names.push_back(e.name);
+    EXPECT_EQ(names, expected);
+}
+
+struct Picture {
+    const char* name;
+    int width;
+    int height;
+};
+
+class ArchivePicture : public testing::TestWithParam<Picture> {};
+
+TEST_P(ArchivePicture, IsAnUncompressed24BitBitmapOfItsExactSize) {
+    const Picture& p = GetParam();
+    const Entry* e = find(p.name);
+    ASSERT_NE(e, nullptr) << p.name;
+    ASSERT_GE(e->data.size(), 54u);
+    EXPECT_EQ(e->data[0], 'B');
+    EXPECT_EQ(e->data[1], 'M');
+    EXPECT_EQ(u16(e->data, 28), 24) << "bits per pixel";
+    EXPECT_EQ(u32(e->data, 30), 0u) << "compression";
+    QImage image;
+    ASSERT_TRUE(image.loadFromData(e->data.data(), int(e->data.size()), "BMP")) << p.name;
+    EXPECT_EQ(image.width(), p.width) << p.name;
+    EXPECT_EQ(image.height(), p.height) << p.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, ArchivePicture,
+    testing::Values(Picture{"Main.bmp", 263, 134}, Picture{"BLOKO0.BMP", 18, 18},
+                    Picture{"BLOKO1.BMP", 18, 18}, Picture{"BLOKO2.BMP", 18, 18},
+                    Picture{"BLOKO3.BMP", 18, 18}, Picture{"BLOKO4.BMP", 18, 18},
+                    Picture{"BLOKO5.BMP", 18, 18}, Picture{"BLOKO6.BMP", 18, 18},
+                    Picture{"BLOKO7.BMP", 18, 18}, Picture{"Brikko.bmp", 251, 340},
+                    Picture{"TOP10.bmp", 200, 45}, Picture{"Pause.bmp", 144, 289},
+                    Picture{"Deact.bmp", 213, 25}, Picture{"rus.bmp", 200, 100}),
+    [](const testing::TestParamInfo<Picture>& info) {
+        std::string n = info.param.name;
+        std::replace(n.begin(), n.end(), '.', '_');
+        return n;
+    });
+
+double meanLightness(const QImage& image) {
+    double sum = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            sum += 0.299 * c.red() + 0.587 * c.green() + 0.114 * c.blue();
+        }
+    return sum / (image.width() * image.height());
+}
+
+// Players who cannot tell the hues apart still see the figures by their lightness, and the
+// empty cell stays darker than any figure.
+TEST(ArchiveContents, CellColoursDifferInLightness) {
+    std::vector<double> lightness;
+    for (int i = 0; i <= 7; ++i) {
+        const Entry* e = find("BLOKO" + std::to_string(i) + ".BMP");
+        ASSERT_NE(e, nullptr);
+        QImage image;
+        ASSERT_TRUE(image.loadFromData(e->data.data(), int(e->data.size()), "BMP"));
+        lightness.push_back(meanLightness(image));
+    }
+    for (int i = 1; i <= 7; ++i) {
+        EXPECT_GT(lightness[i], lightness[0] + 40) << "cell " << i;
+        for (int j = i + 1; j <= 7; ++j)
+            EXPECT_GT(std::abs(lightness[i] - lightness[j]), 10.0) << "cells " << i << ", " << j;
+    }
+}
+
+class ArchiveSound : public testing::TestWithParam<const char*> {};
+
+TEST_P(ArchiveSound, IsSixteenBitMonoPcmThatNeverClips) {
+    const Entry* e = find(GetParam());
+    ASSERT_NE(e, nullptr) << GetParam();
+    const Bytes& b = e->data;
+    ASSERT_GE(b.size(), 44u);
+    ASSERT_EQ(std::string(b.begin(), b.begin() + 4), "RIFF");
+    ASSERT_EQ(std::string(b.begin() + 8, b.begin() + 12), "WAVE");
+    bool sawFormat = false;
+    std::size_t at = 12;
+    while (at + 8 <= b.size()) {
+        const std::string id(b.begin() + long(at), b.begin() + long(at) + 4);
+        const std::size_t size = u32(b, at + 4);
+        ASSERT_LE(at + 8 + size, b.size()) << id << " chunk runs past the end";
+        if (id == "fmt ") {
+            sawFormat = true;
+            EXPECT_EQ(u16(b, at + 8), 1) << "PCM";
+            EXPECT_EQ(u16(b, at + 10), 1) << "channels";
+            const std::uint32_t rate = u32(b, at + 12);
+            EXPECT_TRUE(rate == 22050 || rate == 44100) << rate;
+            EXPECT_EQ(u16(b, at + 22), 16) << "bits per sample";
+        } else if (id == "data") {
+            ASSERT_TRUE(sawFormat);
+            ASSERT_GT(size, 0u);
+            int peak = 0;
+            for (std::size_t i = at + 8; i + 1 < at + 8 + size; i += 2)
+                peak = std::max(peak, std::abs(int(std::int16_t(u16(b, i)))));
+            EXPECT_LT(peak, 32767) << "clipped";
+            EXPECT_GT(peak, 16000) << "not normalised";
+            return;
+        }
+        at += 8 + size + (size & 1);
+    }
+    ADD_FAILURE() << "no data chunk";
+}
+
+INSTANTIATE_TEST_SUITE_P(All, ArchiveSound,
+                         testing::Values("Boom.wav", "Down.wav", "Table.wav", "Cong.wav",
+                                         "Line.wav"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param).substr(0, 4);
+                         });
+
+TEST(ArchiveContents, MusicIsAStandardMidiFile) {
+    const Entry* e = find("Music.mid");
+    ASSERT_NE(e, nullptr);
+    ASSERT_GE(e->data.size(), 14u);
+    EXPECT_EQ(std::string(e->data.begin(), e->data.begin() + 4), "MThd");
+    EXPECT_EQ(std::string(e->data.begin() + 14, e->data.begin() + 18), "MTrk");
+}
+
+} // namespace
