@@ -4,8 +4,11 @@
 #include "platform/qt/caption_bar.h"
 #include "platform/qt/fonts.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace brikko {
@@ -86,6 +89,36 @@ TEST(Fonts, MissingFamiliesFallBackToASans) {
     const QFont arial = arialFont(10, Bold | Italic | Underline);
     EXPECT_TRUE(arial.italic());
     EXPECT_TRUE(arial.underline());
+}
+
+} // namespace
+} // namespace brikko
+
+namespace brikko {
+namespace {
+
+void sendMouse(QWidget* widget, QEvent::Type type, QPoint local, Qt::MouseButtons buttons) {
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(local), QPointF(widget->mapToGlobal(local)), button, buttons,
+                      Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+TEST(CaptionBar, DraggingTheBarMovesTheDialog) {
+    testing::qtApp();
+    BrikkoDialog dialog(nullptr, QStringLiteral("Drag me"), QSize(200, 100),
+                        CaptionStyle::BarWithCloseBox);
+    dialog.show();
+    TMSOfficeCaption* bar = dialog.captionBar();
+    const QPoint start = dialog.pos();
+    sendMouse(bar, QEvent::MouseButtonPress, QPoint(30, 10), Qt::LeftButton);
+    if (dialog.windowHandle()->startSystemMove()) GTEST_SKIP() << "the window manager moves it";
+    sendMouse(bar, QEvent::MouseMove, QPoint(55, 2), Qt::LeftButton);
+    sendMouse(bar, QEvent::MouseButtonRelease, QPoint(55, 2), Qt::NoButton);
+    EXPECT_EQ(dialog.pos(), start + QPoint(25, -8));
+    // After the release the mouse no longer drags it.
+    sendMouse(bar, QEvent::MouseMove, QPoint(90, 10), Qt::NoButton);
+    EXPECT_EQ(dialog.pos(), start + QPoint(25, -8));
 }
 
 } // namespace
