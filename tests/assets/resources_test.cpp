@@ -80,7 +80,9 @@ TEST(Resources, HandCursorIsMonochromeWithItsFingertipAtTheHotSpot) {
     EXPECT_EQ(cursor.pixel(5, 1), qRgba(0, 0, 0, 255));
     for (int y = 0; y <= 1; ++y) {
         for (int x = 0; x < 32; ++x) {
-            if (y == 0 || x < 5) EXPECT_EQ(qAlpha(cursor.pixel(x, y)), 0) << x << "," << y;
+            if (y == 0 || x < 5) {
+                EXPECT_EQ(qAlpha(cursor.pixel(x, y)), 0) << x << "," << y;
+            }
         }
     }
 }
