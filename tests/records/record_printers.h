@@ -1,0 +1,27 @@
+#pragma once
+// Readable test failures for the record types.
+
+#include "records/save_record.h"
+#include "records/top_file.h"
+
+#include <ostream>
+
+namespace brikko {
+
+inline void PrintTo(const TopRecord& r, std::ostream* os) {
+    *os << "{\"" << r.name << "\", " << r.score << ", " << r.lines << ", " << r.level << "}";
+}
+
+inline void PrintTo(const SavedOptions& o, std::ostream* os) {
+    *os << "{" << o.cbNext << o.cbColors << o.cbRndColor << o.cbSuper << o.cbRules << o.cbDownKey
+        << "}";
+}
+
+inline void PrintTo(const SavedGame& g, std::ostream* os) {
+    *os << "{score " << g.Score << ", lines " << g.Lines << ", level " << g.Level << ", fig "
+        << int(g.FigNo) << "/" << int(g.FigTurn) << " at " << g.FigX << "," << g.FigY << ", next "
+        << int(g.NextFigNo) << ", interval " << g.Interval << ", level lines " << g.LevelLines
+        << "}";
+}
+
+} // namespace brikko
