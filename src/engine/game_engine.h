@@ -54,9 +54,9 @@ public:
     FigForm FigCells = FigureTable[0][0];
     std::int32_t FigX = 0;
     std::int32_t FigY = 0;
-    std::int32_t FigColor = 7;
+    std::int32_t FigColor = 0;
     std::uint8_t NextFigNo = 0;
-    std::uint8_t NextColor = 7;
+    std::uint8_t NextColor = 0;
 
     // Counters and flags of the running game.
     std::int32_t Score = 0;

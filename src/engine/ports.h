@@ -38,7 +38,7 @@ class GameView {
 public:
     virtual ~GameView() = default;
 
-    // Draws cell picture Color (1 to 7) at pixel (X, Y) of the field; Color is FigColor.
+    // Draws cell picture Color (FigColor, 0 to 7) at pixel (X, Y) of the field.
     virtual void DrawRect(std::int32_t X, std::int32_t Y, std::int32_t Color) = 0;
     // Draws the empty-cell picture at pixel (X, Y) of the field.
     virtual void EraseRect(std::int32_t X, std::int32_t Y) = 0;

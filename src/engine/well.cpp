@@ -52,7 +52,7 @@ bool GameEngine::TestPlace(std::int32_t x, std::int32_t y) const {
 }
 
 void GameEngine::FDraw() {
-    assert(FigColor >= 1 && FigColor <= 7);
+    assert(FigColor >= 0 && FigColor <= 7);
     for (const FigCell cell : FigCells) {
         const std::int64_t c = std::int64_t{FigX} + cell.dx;
         const std::int64_t r = std::int64_t{FigY} + cell.dy;

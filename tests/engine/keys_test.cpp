@@ -76,7 +76,8 @@ TEST_F(KeysTest, EachLetterCodeDoesItsAction) {
 }
 
 TEST_F(KeysTest, ACodeMatchesOnlyTheWholeBufferAndZStartsAfresh) {
-    Type("A" + Code(2));
+    Type("A");
+    Type(Code(2));
     EXPECT_EQ(engine.Score, 0);
     Type("Q");
     Press('Z');
