@@ -1,5 +1,4 @@
 brikko_add_gtest(shell_dialogs_tests
                  SOURCES ${CMAKE_CURRENT_LIST_DIR}/boss_dialog_test.cpp
                          ${CMAKE_CURRENT_LIST_DIR}/about_dialog_test.cpp
-                         ${CMAKE_SOURCE_DIR}/tests/platform_qt/sanitizer_options.cpp
                  LIBS brikko_shell_dialogs Qt6::Test)
