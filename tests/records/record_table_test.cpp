@@ -9,6 +9,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <map>
 
 namespace brikko {
 namespace {
@@ -16,6 +17,27 @@ namespace {
 using testing::readBytes;
 using testing::TempDir;
 using testing::writeBytes;
+
+// Every message box of the record table: its icon, owner window and buttons.
+struct MessageRow {
+    NoticeIcon icon;
+    NoticeOwner owner;
+    bool yesNo;
+};
+const std::map<std::string, MessageRow> kMessages = {
+    {"Brikko TOP10 file not found. File recreated.",
+     {NoticeIcon::Error, NoticeOwner::TableDialog, false}},
+    {"Error in Brikko TOP10 file. Click TOP10 button...",
+     {NoticeIcon::Error, NoticeOwner::GameWindow, false}},
+    {"Error in Brikko TOP10 file. File deleted.",
+     {NoticeIcon::Error, NoticeOwner::TableDialog, false}},
+    {"Clear. Are You sure?", {NoticeIcon::Question, NoticeOwner::TableDialog, true}},
+    {"Enter Your name, please...", {NoticeIcon::Warning, NoticeOwner::NameDialog, false}},
+    {"File not found. Try again...", {NoticeIcon::Warning, NoticeOwner::TableDialog, false}},
+    {"This is not a Brikko TOP10 file...", {NoticeIcon::Error, NoticeOwner::TableDialog, false}},
+    {"New Brikko TOP10 successfully added...",
+     {NoticeIcon::Warning, NoticeOwner::TableDialog, false}},
+};
 
 // Stands in for the game window and the three dialogs. Showing the table runs the table
 // dialog's activation with the game window's Tag, as the real dialog does.
@@ -34,6 +56,15 @@ public:
     std::filesystem::path wanderTo; // where the file dialog leaves the current directory
 
     bool showNotice(const Notice& notice) override {
+        // Whatever test shows it, a message box looks as the message table says.
+        const auto row = kMessages.find(notice.text);
+        EXPECT_NE(row, kMessages.end()) << notice.text;
+        if (row != kMessages.end()) {
+            EXPECT_EQ(notice.icon, row->second.icon) << notice.text;
+            EXPECT_EQ(notice.owner, row->second.owner) << notice.text;
+            EXPECT_EQ(notice.yesNo, row->second.yesNo) << notice.text;
+        }
+        EXPECT_EQ(notice.caption, "TOP10");
         notices.push_back(notice);
         events.push_back("notice: " + notice.text);
         if (!notice.yesNo || answers.empty()) return true;

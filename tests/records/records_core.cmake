@@ -7,7 +7,12 @@ brikko_add_gtest(records_core_tests
                  LIBS brikko_records)
 set_target_properties(records_core_tests PROPERTIES AUTOMOC OFF)
 
-brikko_add_fuzzer(fuzz_top_table SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz_top_table.cpp
-                  LIBS brikko_records)
-brikko_add_fuzzer(fuzz_save_slot SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz_save_slot.cpp
-                  LIBS brikko_records)
+# The fuzzers add what they find to their corpus folders, so they work on copies of the seeds.
+foreach(fuzzer fuzz_top_table fuzz_save_slot)
+  file(COPY "${CMAKE_CURRENT_LIST_DIR}/corpus/${fuzzer}" DESTINATION "${CMAKE_CURRENT_BINARY_DIR}/corpus")
+  brikko_add_fuzzer(${fuzzer} SOURCES ${CMAKE_CURRENT_LIST_DIR}/${fuzzer}.cpp LIBS brikko_records
+                    CORPUS "${CMAKE_CURRENT_BINARY_DIR}/corpus/${fuzzer}")
+  if(TARGET ${fuzzer})
+    set_target_properties(${fuzzer} PROPERTIES AUTOMOC OFF)
+  endif()
+endforeach()
