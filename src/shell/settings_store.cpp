@@ -1,0 +1,33 @@
+#include "shell/settings_store.h"
+
+#include "shell/settings_file.h"
+
+namespace brikko {
+
+std::optional<WindowSettings> SettingsFileStore::Read() {
+    const std::optional<SettingsRecord> record = readSettingsFile();
+    if (!record) return std::nullopt;
+    WindowSettings settings;
+    settings.WindowTop = record->WindowTop;
+    settings.WindowLeft = record->WindowLeft;
+    settings.EffectsOn = record->EffectsOn;
+    settings.MusicOn = record->MusicOn;
+    settings.BossTitle = record->BossTitle;
+    settings.BossIcon = record->BossIcon;
+    settings.BossEnabled = record->BossEnabled;
+    return settings;
+}
+
+void SettingsFileStore::Write(const WindowSettings& settings) {
+    SettingsRecord record;
+    record.WindowTop = settings.WindowTop;
+    record.WindowLeft = settings.WindowLeft;
+    record.EffectsOn = settings.EffectsOn;
+    record.MusicOn = settings.MusicOn;
+    record.BossTitle = settings.BossTitle;
+    record.BossIcon = settings.BossIcon;
+    record.BossEnabled = settings.BossEnabled;
+    writeSettingsFile(record);
+}
+
+} // namespace brikko

@@ -1,0 +1,36 @@
+#pragma once
+// TfmMain, the splash window: the archive's title picture, shown while the other windows are
+// created. No frame, no system menu, always on top, centred on the screen.
+
+#include <QImage>
+#include <QWidget>
+
+#include "window/picture_table.h"
+
+namespace brikko {
+
+class PaintBox;
+
+class TfmMain : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 263;
+    static constexpr int kHeight = 134;
+
+    explicit TfmMain(QWidget* parent = nullptr);
+
+    // Sizes the window and loads SplashPicture from "Main.bmp". Raises the extraction's IoError.
+    void FormCreate(const EntryExtractor& extract);
+    // Shows the window and paints it at once, before any event loop runs.
+    void showPainted();
+
+    void pbMainPaint(class QPainter& painter) const;
+    const QImage& SplashPicture() const { return splashPicture_; }
+
+    PaintBox* pbMain;
+
+private:
+    QImage splashPicture_;
+};
+
+} // namespace brikko

@@ -1,0 +1,26 @@
+#include "window/drag_strip.h"
+
+namespace brikko {
+
+std::optional<FocusEvents::Event> FocusEvents::StateChanged(bool active, std::int64_t nowMs) {
+    if (!active) {
+        if (dragStartedMs_ && nowMs - *dragStartedMs_ <= kDragGraceMs) {
+            inDrag_ = true;
+            dragStartedMs_.reset();
+            return std::nullopt;
+        }
+        dragStartedMs_.reset();
+        if (!active_) return std::nullopt;
+        active_ = false;
+        return Event::Deactivate;
+    }
+    if (inDrag_) { // the drag is over: the game never heard of it
+        inDrag_ = false;
+        return std::nullopt;
+    }
+    if (active_) return std::nullopt;
+    active_ = true;
+    return Event::Activate;
+}
+
+} // namespace brikko

@@ -1,0 +1,38 @@
+#pragma once
+// The strip at the top left of the borderless window that drags it like a title bar, and the
+// focus changes that a drag brings about, which must not count as the player leaving the game.
+
+#include <cstdint>
+#include <optional>
+
+namespace brikko {
+
+// A point measured from the window's top-left corner drags the window when it lies left of the
+// minimise button and above the music row.
+constexpr bool InDragStrip(int x, int y) {
+    return y < 30 && x < 218;
+}
+
+// Turns the application's focus changes into the game's activate and deactivate events,
+// leaving out the deactivation and reactivation that the window manager makes around a drag.
+class FocusEvents {
+public:
+    enum class Event { Activate, Deactivate };
+
+    // A drag has just been started at `nowMs`.
+    void DragStarted(std::int64_t nowMs) { dragStartedMs_ = nowMs; }
+
+    // The application became active (true) or inactive (false) at `nowMs`; the event for the
+    // game, or nothing when the change belongs to a drag or changes nothing.
+    std::optional<Event> StateChanged(bool active, std::int64_t nowMs);
+
+    // How long after the start of a drag a loss of focus is still taken as the drag's own.
+    static constexpr std::int64_t kDragGraceMs = 1000;
+
+private:
+    std::optional<std::int64_t> dragStartedMs_;
+    bool inDrag_ = false; // a deactivation was taken as the drag's own
+    bool active_ = true;  // as the game last heard it
+};
+
+} // namespace brikko

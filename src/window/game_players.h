@@ -1,0 +1,59 @@
+#pragma once
+// The six media players of the game window: who makes them, how they get their files and are
+// opened at start-up, and how they are closed at the end.
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/ports.h"
+#include "sound/media_player.h"
+
+namespace brikko {
+
+enum class PlayerId { mpMidi, mpBoom, mpDown, mpTable, mpCong, mpLine };
+
+// The players, owned for the whole run.
+class PlayerSet {
+public:
+    virtual ~PlayerSet() = default;
+    virtual MediaPlayer& Player(PlayerId id) = 0;
+    // False for a set that has no real players behind it: their failing Open is no news to
+    // the player, so no warning is shown.
+    virtual bool WarnWhenUnavailable() const { return true; }
+};
+
+// Makes the player set when the game window opens its players.
+using PlayerFactory = std::function<std::unique_ptr<PlayerSet>()>;
+
+// Players that never open: the game runs silent.
+std::unique_ptr<PlayerSet> MakeSilentPlayers();
+
+// Extraction order (it fixes the temporary sound file names) and the archive entries.
+inline constexpr std::array<PlayerId, 6> kExtractionOrder{PlayerId::mpMidi, PlayerId::mpBoom,
+                                                          PlayerId::mpDown, PlayerId::mpTable,
+                                                          PlayerId::mpCong, PlayerId::mpLine};
+inline constexpr std::array<PlayerId, 6> kOpenOrder{PlayerId::mpMidi, PlayerId::mpDown,
+                                                    PlayerId::mpBoom, PlayerId::mpTable,
+                                                    PlayerId::mpCong, PlayerId::mpLine};
+inline constexpr std::array<PlayerId, 6> kCloseOrder{PlayerId::mpDown, PlayerId::mpTable,
+                                                     PlayerId::mpCong, PlayerId::mpLine,
+                                                     PlayerId::mpBoom, PlayerId::mpMidi};
+
+std::string_view EntryFor(PlayerId id);
+
+// Gives each player its extracted file, then opens them; the first Open that fails ends the
+// opening, shows `warn` (when the set warns) and gives false. True when all six opened.
+// Extraction errors are passed on.
+bool OpenPlayers(PlayerSet& players, const std::function<std::string(const std::string&)>& extract,
+                 const std::function<void()>& warn);
+
+// Closes the players in the close order; the first error ends the closing and is passed on.
+void ClosePlayers(PlayerSet& players);
+
+// The engine's view of the set.
+Players EnginePlayers(PlayerSet& players);
+
+} // namespace brikko

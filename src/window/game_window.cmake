@@ -1,0 +1,13 @@
+# The game window TfmGame: layout, pictures, painting, drag strip, keys, timers and players.
+add_library(brikko_window STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/game_window.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/picture_table.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/speed_button.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/surface_box.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/qt_timer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/drag_strip.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/game_players.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/new_game_options.cpp)
+target_include_directories(brikko_window PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(brikko_window PUBLIC brikko_engine brikko_archive brikko_platform_qt
+                                           brikko_new_game_dialog)

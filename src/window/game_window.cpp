@@ -1,0 +1,629 @@
+#include "window/game_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QProgressBar>
+#include <QScreen>
+#include <QWindow>
+#include <cstdio>
+#include <cstdlib>
+
+#include "archive/temp_files.h"
+#include "platform/qt/error_box.h"
+#include "platform/qt/file_chooser.h"
+#include "platform/qt/fonts.h"
+#include "platform/qt/message_box.h"
+#include "platform/qt/paint_box.h"
+#include "platform/qt/resources.h"
+#include "platform/qt/virtual_key.h"
+#include "window/density_rule.h"
+#include "window/new_game_dialog.h"
+#include "window/speed_button.h"
+#include "window/surface_box.h"
+#include "window/window_layout.h"
+
+namespace brikko {
+
+const QString TfmGame::Caption = QStringLiteral(" BRIKKO Classic");
+
+namespace {
+
+constexpr QRect kScoreSource{155, 76, 87, 13};
+constexpr QRect kLinesSource{155, 122, 87, 13};
+constexpr QRect kLevelSource{155, 170, 87, 13};
+constexpr QRect kNextSource{153, 217, 91, 49};
+constexpr QRect kFieldSource{4, 47, 144, 289};
+constexpr int kPreviewCell = 16;
+const QColor kPanelShine(19, 248, 255);
+
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+std::int64_t nowMs() {
+    static QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return clock.elapsed();
+}
+
+QRect placeOf(std::string_view name) {
+    const ControlPlace& p = ControlByName(name);
+    return QRect(p.left, p.top, p.width, p.height);
+}
+
+// The text part of a Windows-1252 string cut to the 255 characters a settings field holds.
+std::string cut255(std::string text) {
+    if (text.size() > 255) text.resize(255);
+    return text;
+}
+
+} // namespace
+
+TfmGame::TfmGame(EntryExtractor extract, SettingsStore* settings, PlayerFactory players,
+                 QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      extract_(std::move(extract)), store_(settings),
+      playerFactory_(players ? std::move(players) : PlayerFactory(MakeSilentPlayers)),
+      tBrikko(this, [this] { engine_.tBrikkoTimer(); }),
+      tMidi(this, [this] { engine_.tMidiTimer(); }), engine_(GamePorts{}) {
+    setObjectName(QStringLiteral("fmGame"));
+    setWindowTitle(QString::fromUtf8(kApplicationTitle));
+    setWindowIcon(programIcon());
+    setFont(msSansSerifFont(8));
+    setFocusPolicy(Qt::StrongFocus);
+    reportFirstPaint_ = std::getenv("BRIKKO_REPORT_FIRST_PAINT") != nullptr;
+
+    GamePorts ports;
+    ports.view = this;
+    ports.window = this;
+    ports.tBrikko = &tBrikko;
+    ports.tMidi = &tMidi;
+    ports.dialogs = this;
+    ports.options = &options_;
+    ports.random = &random_;
+    ports.files = &files_;
+    engine_.Ports = ports;
+
+    tMidi.SetInterval(kMidiInterval);
+    createControls();
+}
+
+TfmGame::~TfmGame() = default;
+
+void TfmGame::createControls() {
+    auto glyphButton = [this](const char* name, bool flat, const char* glyph, QSize size) {
+        auto* b = new SpeedButton(this, flat);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setGlyph(LoadGlyph(QStringLiteral(":/brikko/") + QString::fromLatin1(glyph)), size);
+        return b;
+    };
+    // Created bottom first: later siblings stack above earlier ones.
+    pbTitul = new PaintBox(this, QRect());
+    pbTitul->setObjectName(QStringLiteral("pbTitul"));
+    pbTitul->setPaintHandler([this](QPainter& p) { pbTitulPaint(p); });
+    pbField = new SurfaceBox(this, kFieldSource.size());
+    pbField->setObjectName(QStringLiteral("pbField"));
+    sbSave = glyphButton("sbSave", true, "glyph-save.bmp", {18, 18});
+    sbPause = glyphButton("sbPause", true, "glyph-pause.bmp", {18, 18});
+    sbNewGame = glyphButton("sbNewGame", true, "glyph-new.bmp", {18, 18});
+    sbTable = glyphButton("sbTable", true, "glyph-table.bmp", {19, 19});
+    sbLoad = glyphButton("sbLoad", true, "glyph-load.bmp", {18, 18});
+    sbQuit = glyphButton("sbQuit", true, "glyph-quit.bmp", {18, 18});
+    sbMPlay = glyphButton("sbMPlay", false, "glyph-mplay.bmp", {7, 5});
+    sbMSelect = glyphButton("sbMSelect", false, "glyph-mselect.bmp", {7, 5});
+    sbClose = glyphButton("sbClose", false, "glyph-close.bmp", {7, 7});
+    sbMinimize = glyphButton("sbMinimize", false, "glyph-minimize.bmp", {7, 7});
+    pbScore = new SurfaceBox(this, kScoreSource.size());
+    pbScore->setObjectName(QStringLiteral("pbScore"));
+    pbLines = new SurfaceBox(this, kLinesSource.size());
+    pbLines->setObjectName(QStringLiteral("pbLines"));
+    pbLevel = new SurfaceBox(this, kLevelSource.size());
+    pbLevel->setObjectName(QStringLiteral("pbLevel"));
+    pbDeact = new PaintBox(this, QRect());
+    pbDeact->setObjectName(QStringLiteral("pbDeact"));
+    pbDeact->setPaintHandler([this](QPainter& p) { pbDeactPaint(p); });
+    pbNext = new SurfaceBox(this, kNextSource.size());
+    pbNext->setObjectName(QStringLiteral("pbNext"));
+    pbNext->hide();
+    pbMidi = new QProgressBar(this);
+    pbMidi->setObjectName(QStringLiteral("pbMidi"));
+    pbMidi->setRange(0, 100);
+    pbMidi->setValue(0);
+    pbMidi->setTextVisible(false);
+    pbMidi->setFocusPolicy(Qt::NoFocus);
+    // A thin bar that sits in the groove of the background picture.
+    pbMidi->setStyleSheet(
+        QStringLiteral("QProgressBar { border: none; background: #07061a; }"
+                       "QProgressBar::chunk { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
+                       " stop:0 #5ef0ff, stop:1 #13a0c0); }"));
+
+    for (const ControlPlace& place : kGameControls) {
+        QWidget* control = findChild<QWidget*>(qs(place.name), Qt::FindDirectChildrenOnly);
+        if (control && !place.hint.empty()) control->setToolTip(qs(place.hint));
+    }
+    pbTitul->installEventFilter(this);
+    pbDeact->installEventFilter(this);
+
+    auto clicked = [this](SpeedButton* b, void (GameEngine::*handler)()) {
+        connect(b, &QAbstractButton::clicked, this,
+                [this, handler] { handle([this, handler] { (engine_.*handler)(); }); });
+    };
+    clicked(sbNewGame, &GameEngine::sbNewGameClick);
+    clicked(sbPause, &GameEngine::sbPauseClick);
+    clicked(sbTable, &GameEngine::sbTableClick);
+    clicked(sbSave, &GameEngine::sbSaveClick);
+    clicked(sbLoad, &GameEngine::sbLoadClick);
+    clicked(sbQuit, &GameEngine::sbQuitClick);
+    clicked(sbMPlay, &GameEngine::sbMPlayClick);
+    clicked(sbMSelect, &GameEngine::sbMSelectClick);
+    clicked(sbClose, &GameEngine::sbCloseClick);
+    clicked(sbMinimize, &GameEngine::sbMinimizeClick);
+}
+
+void TfmGame::handle(const std::function<void()>& handler) {
+    guarded(this, handler);
+}
+
+int TfmGame::ZeroTextHeight() {
+    const int height = QFontMetrics(msSansSerifFont(8)).height();
+    return height > 0 ? height : kDesignTextHeight;
+}
+
+void TfmGame::FormCreate() {
+    pbMidi->hide();
+    readSettings();
+    layOut();
+    openPlayers();
+    engine_.EnableButtons();
+
+    engine_.FieldOriginX = 0;
+    engine_.FieldOriginY = 1;
+    engine_.CellSize = 18;
+    pictures_ = LoadPictureTable(extract_);
+    for (int i = 0; i < 8; ++i)
+        previewCells_[i] = pictures_.Pictures[i].scaled(
+            kPreviewCell, kPreviewCell, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    {
+        // The field's top pixel row is never painted by the cells: it shows the background.
+        QPainter painter(&pbField->surface());
+        painter.drawImage(QPoint(0, 0), pictures_.TitlePicture, kFieldSource);
+        QPainter next(&pbNext->surface());
+        next.drawImage(QPoint(0, 0), pictures_.TitlePicture, kNextSource);
+    }
+    update();
+
+    engine_.Level = 0;
+    engine_.VarInit();
+    pbFieldPaint(); // the field's first paint hides it: no game runs
+
+    if (engine_.SoundOK && engine_.MusicOn) engine_.StartMusic();
+
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            &TfmGame::applicationStateChanged);
+    eventsHooked_ = true;
+}
+
+void TfmGame::readSettings() {
+    std::optional<WindowSettings> stored;
+    if (store_) {
+        try {
+            stored = store_->Read();
+        } catch (const std::exception&) {
+            stored.reset(); // a damaged settings file counts as none
+        }
+    }
+    if (stored) {
+        settings_ = *stored;
+        move(settings_.WindowLeft, settings_.WindowTop);
+        engine_.EffectsOn = ToFlag(settings_.EffectsOn);
+        engine_.MusicOn = ToFlag(settings_.MusicOn);
+        return;
+    }
+    const int textHeight = ZeroTextHeight();
+    const ScreenSize screen = Screen();
+    const int width = ScaleByTextHeight(kDesignWidth, textHeight);
+    const int height = ScaleByTextHeight(kDesignHeight, textHeight);
+    move((screen.width - width) / 2, (screen.height - height) / 2);
+}
+
+void TfmGame::layOut() {
+    panelPoints_ = PanelPointSize(ZeroTextHeight());
+    setFixedSize(kGameWindowWidth, kGameWindowHeight);
+    panelFont_ = arialFont(panelPoints_, Bold);
+    panelFont_.setStyleStrategy(QFont::NoAntialias);
+    for (const std::string_view name : kLayoutOrder) {
+        QWidget* control = findChild<QWidget*>(qs(name), Qt::FindDirectChildrenOnly);
+        if (control) control->setGeometry(placeOf(name));
+    }
+    for (SurfaceBox* panel : {pbScore, pbLines, pbLevel}) panel->setFont(panelFont_);
+    pbDeact->hide();
+}
+
+void TfmGame::openPlayers() {
+    players_ = playerFactory_();
+    if (!players_) players_ = MakeSilentPlayers();
+    engine_.SoundOK = kFalse;
+    const bool opened = OpenPlayers(*players_, extract_, [this] {
+        showMessage(this, qs(kNoSoundText), qs(kBrikkoCaption), MessageIcon::Warning);
+    });
+    engine_.SoundOK = ToFlag(opened);
+    engine_.Ports.players = EnginePlayers(*players_);
+}
+
+void TfmGame::setNewGameDialog(TfmNew* dialog) {
+    fmNew_ = dialog;
+    options_.setDialog(dialog);
+}
+
+// ---- painting ----
+
+void TfmGame::pbTitulPaint(QPainter& painter) {
+    painter.drawImage(QPoint(0, 0), pictures_.TitlePicture);
+    if (reportFirstPaint_ && !pictures_.TitlePicture.isNull()) {
+        reportFirstPaint_ = false;
+        std::printf("brikko: first paint\n");
+        std::fflush(stdout);
+    }
+}
+
+void TfmGame::pbDeactPaint(QPainter& painter) {
+    painter.drawImage(QPoint(0, 0), pictures_.Pictures[8]);
+}
+
+void TfmGame::drawCell(QPainter& painter, int x, int y, int color) {
+    if (color < 0 || color > 7) color = 0;
+    painter.drawImage(QPoint(x, y), pictures_.Pictures[static_cast<std::size_t>(color)]);
+}
+
+void TfmGame::DrawRect(std::int32_t X, std::int32_t Y, std::int32_t Color) {
+    {
+        QPainter painter(&pbField->surface());
+        drawCell(painter, X, Y, Color);
+    }
+    pbField->update(QRect(X, Y, engine_.CellSize, engine_.CellSize));
+}
+
+void TfmGame::EraseRect(std::int32_t X, std::int32_t Y) {
+    DrawRect(X, Y, 0);
+}
+
+void TfmGame::pbFieldPaint() {
+    if (!engine_.InGame) {
+        pbField->hide();
+        return;
+    }
+    QPainter painter(&pbField->surface());
+    if (engine_.Paused) {
+        painter.drawImage(QPoint(0, 0), pictures_.Pictures[9]);
+        pbField->update();
+        return;
+    }
+    pbField->show();
+    // The pause picture may have covered the top row, which belongs to the background.
+    painter.drawImage(QPoint(0, 0), pictures_.TitlePicture,
+                      QRect(kFieldSource.topLeft(), QSize(kFieldSource.width(), 1)));
+    const int size = engine_.CellSize;
+    for (int row = 0; row < kGlassRows; ++row)
+        for (int column = 0; column < kGlassColumns; ++column)
+            drawCell(painter, size * column + engine_.FieldOriginX,
+                     size * row + engine_.FieldOriginY,
+                     engine_.Glass[static_cast<std::size_t>(column * kGlassRows + row)]);
+    pbField->update();
+}
+
+void TfmGame::pbNextPaint() {
+    QPainter painter(&pbNext->surface());
+    painter.drawImage(QPoint(0, 0), pictures_.TitlePicture, kNextSource);
+    if (engine_.Ports.options->Checked(Option::cbNext)) {
+        const int figure = engine_.NextFigNo % kFigureCount;
+        const FigSize size = FigureSize[static_cast<std::size_t>(figure)];
+        const int color = engine_.NextColor <= 7 ? engine_.NextColor : 0;
+        for (const FigCell cell : FigureTable[static_cast<std::size_t>(figure)][0]) {
+            const int x =
+                (kNextSource.width() - kPreviewCell * size.width) / 2 + kPreviewCell * cell.dx;
+            const int y =
+                (kNextSource.height() - kPreviewCell * size.height) / 2 + kPreviewCell * cell.dy;
+            painter.drawImage(QPoint(x, y), previewCells_[static_cast<std::size_t>(color)]);
+        }
+    }
+    pbNext->update();
+}
+
+void TfmGame::paintPanel(SurfaceBox* panel, const QString& text) {
+    const QRect source = panel == pbScore   ? kScoreSource
+                         : panel == pbLines ? kLinesSource
+                                            : kLevelSource;
+    {
+        QPainter painter(&panel->surface());
+        painter.drawImage(QPoint(0, 0), pictures_.TitlePicture, source);
+        painter.setFont(panelFont_);
+        // Centred across, top-aligned: the text's top lies at the panel's top.
+        const int flags = Qt::AlignHCenter | Qt::AlignTop;
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(0, 0, 87, 13), flags, text);
+        painter.setPen(kPanelShine);
+        painter.drawText(QRect(-2, -1, 89, 14), flags, text);
+    }
+    panel->update();
+}
+
+void TfmGame::pbScorePaint() {
+    paintPanel(pbScore, QString::number(engine_.Score));
+}
+
+void TfmGame::pbLinesPaint() {
+    paintPanel(pbLines, QString::number(engine_.Lines));
+}
+
+void TfmGame::pbLevelPaint() {
+    paintPanel(pbLevel, engine_.SuperMode ? QStringLiteral("*** SUPER ***")
+                                          : QString::number(engine_.Level));
+}
+
+void TfmGame::SetVisible(Box box, bool visible) {
+    switch (box) {
+    case Box::pbField:
+        pbField->setVisible(visible);
+        break;
+    case Box::pbNext:
+        pbNext->setVisible(visible);
+        break;
+    case Box::pbDeact:
+        pbDeact->setVisible(visible);
+        break;
+    case Box::pbMidi:
+        pbMidi->setVisible(visible);
+        break;
+    }
+}
+
+SpeedButton* TfmGame::button(Button which) const {
+    switch (which) {
+    case Button::sbNewGame:
+        return sbNewGame;
+    case Button::sbPause:
+        return sbPause;
+    case Button::sbTable:
+        return sbTable;
+    case Button::sbSave:
+        return sbSave;
+    case Button::sbLoad:
+        return sbLoad;
+    case Button::sbQuit:
+        return sbQuit;
+    case Button::sbMPlay:
+        return sbMPlay;
+    case Button::sbMSelect:
+        return sbMSelect;
+    case Button::sbClose:
+        return sbClose;
+    case Button::sbMinimize:
+        return sbMinimize;
+    }
+    return nullptr;
+}
+
+void TfmGame::SetEnabled(Button which, bool enabled) {
+    if (SpeedButton* b = button(which)) b->setEnabled(enabled);
+}
+
+void TfmGame::SetMusicBar(std::int32_t position) {
+    pbMidi->setValue(std::clamp(position, 0, 100));
+}
+
+// ---- the window and the application ----
+
+ScreenSize TfmGame::Screen() const {
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s) return {0, 0};
+    return {s->geometry().width(), s->geometry().height()};
+}
+
+ScreenSize TfmGame::Window() const {
+    return {width(), height()};
+}
+
+void TfmGame::MoveWindow(std::int32_t left, std::int32_t top) {
+    move(left, top);
+}
+
+void TfmGame::MinimizeApplication() {
+    showMinimized();
+}
+
+void TfmGame::CloseGameWindow() {
+    close();
+}
+
+bool TfmGame::startDrag(QPoint windowPos) {
+    if (!InDragStrip(windowPos.x(), windowPos.y())) return false;
+    focus_.DragStarted(nowMs());
+    if (QWindow* handle = windowHandle()) handle->startSystemMove();
+    return true;
+}
+
+void TfmGame::applicationStateChanged(Qt::ApplicationState state) {
+    if (!eventsHooked_ || closed_) return;
+    const auto event = focus_.StateChanged(state == Qt::ApplicationActive, nowMs());
+    if (!event) return;
+    if (*event == FocusEvents::Event::Deactivate)
+        handle([this] { engine_.AppDeactivate(); });
+    else
+        handle([this] { engine_.AppActivate(); });
+}
+
+bool TfmGame::event(QEvent* event) {
+    // Every key is the game's, Tab included, which Qt would take for focus moves.
+    if (event->type() == QEvent::KeyPress) {
+        keyPressEvent(static_cast<QKeyEvent*>(event));
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+namespace {
+
+TShiftState shiftOf(const QKeyEvent& event) {
+    TShiftState shift = altHeld(event) ? ssAlt : 0;
+    if (event.modifiers() & Qt::ShiftModifier) shift |= ssShift;
+    if (event.modifiers() & Qt::ControlModifier) shift |= ssCtrl;
+    return shift;
+}
+
+} // namespace
+
+void TfmGame::keyPressEvent(QKeyEvent* event) {
+    event->accept();
+    if (!isDeliveredKeyEvent(*event)) return;
+    std::uint16_t key = virtualKey(*event);
+    const TShiftState shift = shiftOf(*event);
+    handle([&] { engine_.FormKeyDown(key, shift); });
+}
+
+void TfmGame::keyReleaseEvent(QKeyEvent* event) {
+    event->accept();
+    if (!isDeliveredKeyEvent(*event)) return;
+    std::uint16_t key = virtualKey(*event);
+    const TShiftState shift = shiftOf(*event);
+    handle([&] { engine_.FormKeyUp(key, shift); });
+}
+
+void TfmGame::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && startDrag(event->position().toPoint())) {
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+bool TfmGame::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress && (watched == pbTitul || watched == pbDeact)) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint windowPos =
+            static_cast<QWidget*>(watched)->mapTo(this, mouse->position().toPoint());
+        if (mouse->button() == Qt::LeftButton && startDrag(windowPos)) return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfmGame::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !eventsHooked_ || closed_) return;
+    const bool wasMinimized =
+        static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
+    const bool minimized = windowState() & Qt::WindowMinimized;
+    if (minimized && !wasMinimized && hooks.AppMinimize)
+        handle([this] { hooks.AppMinimize(this); });
+    else if (!minimized && wasMinimized && hooks.AppRestore)
+        handle([this] { hooks.AppRestore(this); });
+}
+
+// ---- closing ----
+
+void TfmGame::closeEvent(QCloseEvent* event) {
+    if (!closed_) {
+        handle([this] { FormClose(); });
+        closed_ = true;
+    }
+    event->accept();
+    QCoreApplication::quit();
+}
+
+void TfmGame::FormClose() {
+    if (closed_) return;
+    closed_ = true;
+    tBrikko.SetEnabled(false);
+    tMidi.SetEnabled(false);
+    if (engine_.SoundOK) {
+        try {
+            engine_.Ports.players.mpBoom->Play(); // the exit sound
+        } catch (const MediaError&) {
+        }
+    }
+    ReleaseFiles();
+    writeSettings();
+}
+
+void TfmGame::ReleaseFiles() {
+    DeleteTempFiles([this] {
+        if (players_) ClosePlayers(*players_);
+    });
+}
+
+void TfmGame::writeSettings() {
+    if (!store_) return;
+    WindowSettings out = settings_;
+    out.WindowTop = y();
+    out.WindowLeft = x();
+    out.EffectsOn = engine_.EffectsOn != kFalse;
+    out.MusicOn = engine_.MusicOn != kFalse;
+    if (hooks.LiveBossSettings) {
+        const BossSettings live = hooks.LiveBossSettings();
+        out.BossTitle = live.title;
+        out.BossIcon = live.icon;
+        out.BossEnabled = live.enabled;
+    }
+    out.BossTitle = cut255(out.BossTitle);
+    out.BossIcon = cut255(out.BossIcon);
+    store_->Write(out);
+}
+
+// ---- dialogs ----
+
+std::int32_t TfmGame::ShowNewGame() {
+    if (!fmNew_) return 1;
+    fmNew_->exec();
+    return fmNew_->Tag;
+}
+
+void TfmGame::ShowTable() {
+    if (hooks.ShowTable) hooks.ShowTable();
+}
+
+void TfmGame::ShowAbout() {
+    if (hooks.ShowAbout) hooks.ShowAbout();
+}
+
+void TfmGame::ShowLoadSave(std::int32_t Tag) {
+    if (hooks.ShowLoadSave) hooks.ShowLoadSave(Tag);
+}
+
+void TfmGame::ShowBoss() {
+    if (hooks.ShowBoss) hooks.ShowBoss();
+}
+
+void TfmGame::TestTable() {
+    if (hooks.TestTable) hooks.TestTable();
+}
+
+bool TfmGame::AskYesNo(std::string_view text, std::string_view caption) {
+    return showMessage(this, qs(text), qs(caption), MessageIcon::Error, MessageButtons::YesNo,
+                       MessageAnswer::No) != MessageAnswer::No;
+}
+
+void TfmGame::Warning(std::string_view text, std::string_view caption) {
+    showMessage(this, qs(text), qs(caption), MessageIcon::Warning);
+}
+
+std::optional<std::string> TfmGame::ChooseMusicFile() {
+    OpenFileRequest request;
+    request.owner = this;
+    request.title = QStringLiteral("Select file for play...");
+    request.filter = QStringLiteral("MIDI files (*.mid);;RMI file (*.rmi);;All files (*)");
+    request.defaultSuffix = QStringLiteral("mid");
+    const std::optional<QString> chosen = chooseOpenFile(request);
+    if (!chosen) return std::nullopt;
+    return QFile::encodeName(*chosen).toStdString();
+}
+
+} // namespace brikko

@@ -1,0 +1,44 @@
+#pragma once
+// The pictures of the game, each loaded once from its archive entry when the game window is
+// created. A picture that cannot be loaded is replaced by a grey placeholder of the size its
+// place expects, so the game still shows and plays.
+
+#include <QImage>
+#include <QSize>
+#include <array>
+#include <functional>
+#include <string>
+
+namespace brikko {
+
+// Extracts an archive entry into a temporary file and returns that file's name (ExpandFile).
+using EntryExtractor = std::function<std::string(const std::string& entryName)>;
+
+inline constexpr QSize kCellPictureSize{18, 18};
+inline constexpr QSize kDeactPictureSize{213, 25};
+inline constexpr QSize kPausePictureSize{144, 289};
+inline constexpr QSize kTitlePictureSize{251, 340};
+inline constexpr QSize kTopPictureSize{200, 45};
+inline constexpr QSize kFlagPictureSize{200, 100};
+inline constexpr QSize kSplashPictureSize{263, 134};
+
+struct PictureTable {
+    // 0 the empty cell, 1 to 7 the cell colours, 8 the inactive overlay, 9 the pause picture.
+    std::array<QImage, 10> Pictures;
+    QImage TitlePicture;
+    QImage TopPicture;
+    QImage FlagPicture;
+};
+
+// A mid-grey picture of `size` with a darker border.
+QImage PlaceholderPicture(QSize size);
+
+// The bitmap in `fileName`, or the placeholder of `expected` when it is not a loadable bitmap.
+QImage LoadPicture(const std::string& fileName, QSize expected);
+
+// Extracts and loads every picture in the order the archive's single picture file requires:
+// BLOKO0 to BLOKO7, Brikko, TOP10, Pause, Deact, rus, each loaded before the next extraction.
+// Errors of the extraction (IoError) are passed on.
+PictureTable LoadPictureTable(const EntryExtractor& extract);
+
+} // namespace brikko
