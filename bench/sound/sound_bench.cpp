@@ -1,0 +1,151 @@
+// How late an effect starts after Play, and what the music costs the processor.
+// Run with SDL_AUDIODRIVER=dummy (the default here when it is unset): it plays in real time.
+
+#include "sound/sound_system.h"
+
+#include "sound_files.h"
+#include "temp_dir.h"
+
+#include <SDL_mixer.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace brikko;
+using testing::Bytes;
+using Clock = std::chrono::steady_clock;
+
+double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// Eight seconds of busy General MIDI: chords, a bass line, held strings and drums.
+Bytes busyTune() {
+    constexpr std::uint32_t kBars = 8, kBeat = 96;
+    auto track = [&](std::uint8_t channel, std::uint8_t program, std::uint32_t step,
+                     std::vector<std::uint8_t> keys) {
+        Bytes e{0x00,   0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, std::uint8_t(0xC0 | channel),
+                program};
+        const std::uint32_t steps = kBars * 2 * kBeat / step;
+        for (std::uint32_t s = 0; s < steps; ++s) {
+            for (std::size_t k = 0; k < keys.size(); ++k)
+                testing::append(e, {0x00, std::uint8_t(0x90 | channel),
+                                    std::uint8_t(keys[k] + (s % 4) * 2), 90});
+            for (std::size_t k = 0; k < keys.size(); ++k) {
+                testing::append(e, testing::varLength(k == 0 ? step : 0));
+                testing::append(
+                    e, {std::uint8_t(0x80 | channel), std::uint8_t(keys[k] + (s % 4) * 2), 0});
+            }
+        }
+        testing::append(e, {0x00, 0xFF, 0x2F, 0x00});
+        return testing::trackChunk(e);
+    };
+    Bytes chunks = track(0, 0, kBeat / 2, {60, 64, 67, 72});
+    testing::append(chunks, track(1, 33, kBeat / 4, {36}));
+    testing::append(chunks, track(2, 48, kBeat * 2, {55, 59, 62}));
+    testing::append(chunks, track(9, 0, kBeat / 4, {36, 42}));
+    return testing::standardMidiFile(1, 4, chunks);
+}
+
+struct Session {
+    Session() {
+        ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+        sound = std::make_unique<SoundSystem>();
+    }
+    testing::TempDir dir;
+    std::unique_ptr<SoundSystem> sound;
+};
+
+// From Play on an effect to its first samples taken by the mixer (the position leaves 0).
+void BM_EffectStartLatency(benchmark::State& state) {
+    Session session;
+    if (!session.sound->deviceOpen()) return state.SkipWithError("no audio device");
+    WavePlayer& boom = session.sound->mpBoom();
+    testing::writeBytes("boom.wav", testing::waveFile(100));
+    boom.SetFileName("boom.wav");
+    boom.Open();
+    double worst = 0, total = 0;
+    for (auto _ : state) {
+        boom.Rewind();
+        // Start at a random point of the mixer's period, as a key press would.
+        std::this_thread::sleep_for(std::chrono::microseconds(std::rand() % 12000));
+        const auto start = Clock::now();
+        boom.Play();
+        while (boom.Position() == 0) std::this_thread::sleep_for(std::chrono::microseconds(20));
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        worst = std::max(worst, seconds);
+        total += seconds;
+    }
+    state.counters["worst_ms"] = worst * 1e3;
+    state.counters["mean_ms"] = total * 1e3 / double(state.iterations());
+    state.counters["buffer_ms"] =
+        1e3 * AudioDevice::kBufferFrames / session.sound->device().frequency();
+}
+BENCHMARK(BM_EffectStartLatency)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
+
+// Synthesizer time for one second of music, rendered by hand with the mixer's hook taken away.
+void BM_MusicRenderPerAudioSecond(benchmark::State& state) {
+    Session session;
+    if (!session.sound->deviceOpen()) return state.SkipWithError("no audio device");
+    MidiPlayer& music = session.sound->mpMidi();
+    testing::writeBytes("busy.mid", busyTune());
+    music.SetFileName("busy.mid");
+    music.Open();
+    Mix_HookMusic(nullptr, nullptr);
+    const int channels = session.sound->device().outputChannels();
+    const int buffers = session.sound->device().frequency() / AudioDevice::kBufferFrames;
+    std::vector<std::uint8_t> buffer(std::size_t(AudioDevice::kBufferFrames) * 2 * channels);
+    music.Play();
+    double spent = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        for (int i = 0; i < buffers; ++i) {
+            music.render(buffer.data(), int(buffer.size()));
+            if (music.Position() == music.Length()) music.Play();
+        }
+        benchmark::DoNotOptimize(buffer.data());
+        spent += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    state.counters["core_percent"] = 100.0 * spent / double(state.iterations());
+}
+BENCHMARK(BM_MusicRenderPerAudioSecond)->Unit(benchmark::kMillisecond);
+
+// The whole audio path while the music plays in real time: the share of one core it takes.
+void BM_PlayingMusicProcessLoad(benchmark::State& state) {
+    Session session;
+    if (!session.sound->deviceOpen()) return state.SkipWithError("no audio device");
+    MidiPlayer& music = session.sound->mpMidi();
+    testing::writeBytes("busy.mid", busyTune());
+    music.SetFileName("busy.mid");
+    music.Open();
+    if (state.range(0) != 0) music.Play();
+    double cpu = 0, wall = 0;
+    for (auto _ : state) {
+        const double cpu0 = processCpuSeconds();
+        const auto wall0 = Clock::now();
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        cpu += processCpuSeconds() - cpu0;
+        wall += std::chrono::duration<double>(Clock::now() - wall0).count();
+    }
+    state.counters["core_percent"] = 100.0 * cpu / wall;
+}
+BENCHMARK(BM_PlayingMusicProcessLoad)
+    ->ArgName("music")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(2)
+    ->Unit(benchmark::kSecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

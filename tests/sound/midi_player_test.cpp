@@ -1,0 +1,229 @@
+#include "player_fixture.h"
+
+#include <SDL_mixer.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+namespace brikko {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::Bytes;
+using testing::shortTune;
+using testing::waitFor;
+
+class MidiPlayerTest : public testing::PlayerTest {
+protected:
+    MidiPlayer& player() { return sound_->mpMidi(); }
+};
+
+struct NotMusic {
+    const char* name;
+    Bytes file;
+};
+
+class MidiPlayerRefuses : public MidiPlayerTest, public ::testing::WithParamInterface<NotMusic> {};
+
+TEST_P(MidiPlayerRefuses, FileThatIsNoMusic) {
+    testing::writeBytes("chosen.mid", GetParam().file);
+    player().SetFileName("chosen.mid");
+    EXPECT_THROW(player().Open(), MediaError);
+    EXPECT_FALSE(player().IsOpen());
+}
+
+Bytes cutTune() {
+    Bytes b = shortTune();
+    b.resize(b.size() - 5);
+    return b;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, MidiPlayerRefuses,
+                         ::testing::Values(NotMusic{"Text", {'M', 'T', 'h', 'x', ' ', 'n', 'o'}},
+                                           NotMusic{"Wave", testing::waveFile(50)},
+                                           NotMusic{"DamagedMidi", cutTune()}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MidiPlayerTest, OpenFailsOnAMissingFile) {
+    player().SetFileName("missing.mid");
+    EXPECT_THROW(player().Open(), MediaError);
+    EXPECT_FALSE(player().IsOpen());
+}
+
+struct Tune {
+    const char* name;
+    Bytes file;
+    std::int32_t ticks;
+};
+
+class MidiPlayerPlays : public MidiPlayerTest, public ::testing::WithParamInterface<Tune> {};
+
+// The length is known before the synthesizer has loaded the file, and it is the length the
+// synthesizer plays to.
+TEST_P(MidiPlayerPlays, ToTheEndWherePositionEqualsLengthInTicks) {
+    openWith(player(), "music.mid", GetParam().file);
+    EXPECT_EQ(player().Length(), GetParam().ticks);
+    EXPECT_EQ(player().Position(), 0);
+
+    player().Play();
+    ASSERT_TRUE(waitFor([&] { return player().Position() > 0; }));
+    EXPECT_LT(player().Position(), player().Length());
+    ASSERT_TRUE(playsToTheEnd(player()));
+    EXPECT_EQ(player().Length(), GetParam().ticks);
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(player().Position(), player().Length());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, MidiPlayerPlays,
+                         ::testing::Values(Tune{"FormatZero", shortTune(), 96},
+                                           Tune{"TwoTracks", testing::twoTrackTune(), 88},
+                                           Tune{"Rmi", testing::rmiWrap(shortTune()), 96}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MidiPlayerTest, PlayAtTheEndStartsAgainFromTheBeginning) {
+    openWith(player(), "music.mid", shortTune());
+    player().Play();
+    ASSERT_TRUE(playsToTheEnd(player()));
+
+    player().Play();
+    EXPECT_LT(player().Position(), player().Length());
+    ASSERT_TRUE(waitFor([&] { return player().Position() > 0; }));
+    EXPECT_TRUE(playsToTheEnd(player()));
+}
+
+TEST_F(MidiPlayerTest, RewindAndPlayAtTheEndStartsAgain) {
+    openWith(player(), "music.mid", shortTune());
+    player().Play();
+    ASSERT_TRUE(playsToTheEnd(player()));
+
+    player().Rewind();
+    EXPECT_EQ(player().Position(), 0);
+    player().Play();
+    ASSERT_TRUE(waitFor([&] { return player().Position() > 0; }));
+    EXPECT_TRUE(playsToTheEnd(player()));
+}
+
+TEST_F(MidiPlayerTest, PlayWhilePlayingGoesOn) {
+    openWith(player(), "music.mid", shortTune());
+    player().Play();
+    ASSERT_TRUE(waitFor([&] { return player().Position() > 30; }));
+    const std::int32_t before = player().Position();
+    ASSERT_LT(before, player().Length());
+
+    player().Play();
+    EXPECT_GE(player().Position(), before);
+    std::this_thread::sleep_for(30ms);
+    EXPECT_GT(player().Position(), before);
+}
+
+TEST_F(MidiPlayerTest, StopKeepsThePositionAndPlayGoesOnFromIt) {
+    openWith(player(), "music.mid", shortTune());
+    player().Play();
+    ASSERT_TRUE(waitFor([&] { return player().Position() > 30; }));
+    const std::int32_t reached = player().Position();
+    player().Stop();
+    const std::int32_t stoppedAt = player().Position();
+    EXPECT_GE(stoppedAt, reached);
+    ASSERT_LT(stoppedAt, player().Length());
+    std::this_thread::sleep_for(60ms);
+    EXPECT_EQ(player().Position(), stoppedAt);
+
+    player().Play();
+    std::int32_t lowest = player().Position();
+    ASSERT_TRUE(waitFor([&] {
+        lowest = std::min(lowest, player().Position());
+        return player().Position() == player().Length();
+    }));
+    EXPECT_EQ(lowest, stoppedAt);
+}
+
+TEST_F(MidiPlayerTest, RewindGoesToTheStartAndStaysStopped) {
+    openWith(player(), "music.mid", shortTune());
+    player().Play();
+    ASSERT_TRUE(waitFor([&] { return player().Position() > 30; }));
+    player().Rewind();
+    EXPECT_EQ(player().Position(), 0);
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(player().Position(), 0);
+}
+
+// The loudest sample the mixer has sent out since the last reset.
+std::atomic<int> loudest{0};
+
+void measureOutput(void*, Uint8* stream, int len) {
+    const auto* samples = reinterpret_cast<const std::int16_t*>(stream);
+    int peak = loudest;
+    for (int i = 0; i < len / 2; ++i) peak = std::max(peak, std::abs(int(samples[i])));
+    loudest = peak;
+}
+
+TEST_F(MidiPlayerTest, MusicIsHeardWhilePlayingAndFallsSilentOnStopAndClose) {
+    Mix_SetPostMix(&measureOutput, nullptr);
+    // A pad, whose notes fade for seconds after their note-off: Stop must cut them.
+    const Bytes pad = testing::trackChunk(testing::noteEvents(2, 200, 0, 0, 89));
+    openWith(player(), "music.mid", testing::standardMidiFile(0, 1, pad));
+    std::this_thread::sleep_for(30ms);
+    EXPECT_EQ(loudest, 0) << "sound before Play";
+
+    player().Play();
+    EXPECT_TRUE(waitFor([] { return loudest > 500; }));
+    player().Stop();
+    std::this_thread::sleep_for(30ms);
+    loudest = 0;
+    std::this_thread::sleep_for(60ms);
+    EXPECT_EQ(loudest, 0) << "sound after Stop";
+
+    player().Play();
+    EXPECT_TRUE(waitFor([] { return loudest > 500; }));
+    player().Close();
+    std::this_thread::sleep_for(30ms);
+    loudest = 0;
+    std::this_thread::sleep_for(60ms);
+    EXPECT_EQ(loudest, 0) << "sound after Close";
+    Mix_SetPostMix(nullptr, nullptr);
+}
+
+TEST_F(MidiPlayerTest, CloseIsHarmlessTwiceAndAnotherFileOpensInItsPlace) {
+    player().Close(); // never opened
+    openWith(player(), "music.mid", shortTune());
+    player().Play();
+    ASSERT_TRUE(waitFor([&] { return player().Position() > 0; }));
+    player().Close();
+    player().Close();
+    EXPECT_FALSE(player().IsOpen());
+
+    openWith(player(), "chosen.rmi", testing::rmiWrap(testing::twoTrackTune()));
+    EXPECT_EQ(player().Position(), 0);
+    EXPECT_EQ(player().Length(), 88);
+    player().Play();
+    EXPECT_TRUE(playsToTheEnd(player()));
+}
+
+// The game owns its players beside the device; one that goes away while playing must take
+// its hook with it, or the audio thread would render into a dead object.
+TEST(MidiPlayerOnItsOwn, DestroyedWhilePlayingLeavesTheDeviceRunning) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    testing::TempDir dir;
+    AudioDevice device;
+    ASSERT_TRUE(device.open(1)) << device.error();
+    testing::writeBytes("music.mid", shortTune());
+    {
+        MidiPlayer music(device);
+        music.SetFileName("music.mid");
+        music.Open();
+        music.Play();
+        ASSERT_TRUE(waitFor([&] { return music.Position() > 0; }));
+    }
+    WavePlayer effect(device, 0);
+    testing::writeBytes("boom.wav", testing::waveFile(50));
+    effect.SetFileName("boom.wav");
+    effect.Open();
+    effect.Play();
+    EXPECT_TRUE(waitFor([&] { return effect.Position() == effect.Length(); }));
+}
+
+} // namespace
+} // namespace brikko
