@@ -1,0 +1,71 @@
+#pragma once
+// TfmTable, the table of records: the TOP10 heading, the ten places in four columns (the mark of
+// the place just taken, the number, the name, the score), "Ok", "Clear" and "Association". The
+// dialog only shows; what its showing and its buttons do is given as handlers.
+
+#include "platform/qt/brikko_dialog.h"
+
+#include <QImage>
+#include <functional>
+
+class QLabel;
+class QPainter;
+class QPushButton;
+
+namespace brikko {
+
+class Bevel;
+class Panel;
+class PaintBox;
+struct OpenFileRequest;
+struct TableTexts;
+
+class TfmTable : public BrikkoDialog {
+    Q_OBJECT
+public:
+    explicit TfmTable(QWidget* parent = nullptr);
+
+    // Each runs inside the standard error box's guard.
+    std::function<void()> showHandler;     // each showing, first (the sounds)
+    std::function<void()> activateHandler; // then the filling of the columns
+    std::function<void()> clearHandler;    // "Clear"
+    std::function<void()> addHandler;      // "Association"
+
+    // The heading picture (200 x 45), given by the game window once it has loaded it.
+    void setTopPicture(const QImage& picture);
+    QPoint topOrigin() const { return topOrigin_; }
+
+    // The four columns; the name column's text is Windows-1252, lines end in carriage returns.
+    void showTexts(const TableTexts& texts);
+
+    // The request odOpen makes: title, filters and default extension.
+    OpenFileRequest odOpen();
+
+    void pbTopPaint(QPainter& painter) const;
+    void bbOkClick();
+
+    Bevel* Bevel1;
+    PaintBox* pbTop;
+    Bevel* Bevel2;
+    QLabel* lbYour;
+    QLabel* lbNumber;
+    QLabel* lbName;
+    QLabel* lbScore;
+    Panel* Panel1;
+    Panel* Panel2;
+    Panel* Panel3;
+    QPushButton* bbOk;
+    QPushButton* bbClear;
+    QPushButton* bbAdd;
+
+protected:
+    void FormActivate() override;
+
+private:
+    void run(const std::function<void()>& handler);
+
+    QImage topPicture_;
+    QPoint topOrigin_;
+};
+
+} // namespace brikko

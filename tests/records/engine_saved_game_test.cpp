@@ -1,0 +1,122 @@
+#include "engine/engine_fixture.h"
+#include "record_printers.h"
+#include "temp_dir.h"
+
+#include "records/engine_saved_game.h"
+#include "records/load_save.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace brikko {
+namespace {
+
+using testing::FakePorts;
+using testing::TempDir;
+
+class NamingSlots final : public SlotDialogUi {
+public:
+    std::optional<std::string> askGameName(const std::string&) override { return "Night"; }
+    void showNotice(const Notice& notice) override { notices.push_back(notice); }
+    std::vector<Notice> notices;
+};
+
+class EngineSavedGameTest : public testing::EngineTest {
+protected:
+    TempDir dir;
+    NamingSlots ui;
+};
+
+TEST_F(EngineSavedGameTest, SavedGameResumesInAFreshEngineWhereItStood) {
+    // A game with landed cells, non-default options and the falling figure moved and turned.
+    fake.options.checked_[Option::cbNext] = false;
+    fake.options.checked_[Option::cbSuper] = true;
+    fake.options.checked_[Option::cbDownKey] = true;
+    StartGame(2, 4, 3);
+    Cell(0, 15) = 5;
+    Cell(1, 15) = 6;
+    engine.Turn();
+    engine.MoveLeft();
+    for (int i = 0; i < 3; ++i) engine.tBrikkoTimer();
+    engine.Score = 4321;
+    engine.LevelLines = 7;
+    fake.tBrikko.interval_ = 1155;
+    const auto glassWithFigure = engine.Glass;
+    const GameEngine before = engine;
+
+    EngineSavedGame host(engine);
+    LoadSave(ui, host).run(1, 4, kEmptySlotCaption);
+    ASSERT_TRUE(std::filesystem::exists(slotFileName(4)));
+    EXPECT_EQ(engine.Glass, glassWithFigure); // the figure is back in the running game
+    EXPECT_EQ(engine.FigY, before.FigY);
+
+    FakePorts fresh;
+    GameEngine loaded(fresh.ports());
+    EngineSavedGame loadedHost(loaded);
+    LoadSave(ui, loadedHost).run(2, 4, "Night");
+    EXPECT_TRUE(ui.notices.empty());
+    EXPECT_EQ(loaded.GameLoaded, kTrue);
+    EXPECT_FALSE(std::filesystem::exists(slotFileName(4)));
+    EXPECT_FALSE(fresh.options.Checked(Option::cbNext));
+    EXPECT_TRUE(fresh.options.Checked(Option::cbSuper));
+    EXPECT_TRUE(fresh.options.Checked(Option::cbDownKey));
+    EXPECT_TRUE(fresh.options.Checked(Option::cbColors));
+    EXPECT_EQ(loaded.FigY, before.FigY - 1);
+
+    loaded.sbNewGameClick();
+    EXPECT_EQ(loaded.GameLoaded, kFalse);
+    EXPECT_EQ(loaded.InGame, kTrue);
+    EXPECT_EQ(fresh.tBrikko.interval_, 1155);
+    EXPECT_EQ(loaded.FigNo, before.FigNo);
+    EXPECT_EQ(loaded.FigTurn, before.FigTurn);
+    EXPECT_EQ(loaded.FigX, before.FigX);
+    EXPECT_EQ(loaded.FigY, before.FigY);
+    EXPECT_EQ(loaded.NextFigNo, before.NextFigNo);
+    EXPECT_EQ(loaded.Glass, glassWithFigure);
+    EXPECT_EQ(loaded.Score, 4321);
+    EXPECT_EQ(loaded.Lines, before.Lines);
+    EXPECT_EQ(loaded.Level, before.Level);
+    EXPECT_EQ(loaded.LevelLines, 7);
+    EXPECT_EQ(loaded.NextHidden, 1);
+}
+
+TEST_F(EngineSavedGameTest, RestoreNeedsAFigureThatFitsAndLeavesTheRunningGameAlone) {
+    StartGame(0, 1);
+    const GameEngine running = engine;
+    EngineSavedGame host(engine);
+
+    SavedGame game;
+    game.FigNo = 1; // the bar, lying: four cells in one row from FigX
+    game.FigTurn = 0;
+    game.NextFigNo = 2;
+    game.Interval = 990;
+    struct Case {
+        const char* what;
+        std::int32_t FigX;
+        std::int32_t FigY;
+        int blockedCell; // a landed cell, -1 for none
+        bool restorable;
+    };
+    const Case cases[] = {
+        {"fits one row below the stored row", 2, 5, -1, true},
+        {"stored above the well", 2, -1, -1, true},
+        {"a landed cell where the figure stood", 2, 5, 3 * 16 + 6, false},
+        {"on the bottom row when stored", 2, 15, -1, false},
+        {"past the right wall", 6, 5, -1, false},
+        {"far below the well", 2, 2147483647, -1, false},
+    };
+    for (const Case& c : cases) {
+        game.Glass.fill(0);
+        if (c.blockedCell >= 0) game.Glass[std::size_t(c.blockedCell)] = 4;
+        game.FigX = c.FigX;
+        game.FigY = c.FigY;
+        EXPECT_EQ(host.canRestore(game), c.restorable) << c.what;
+    }
+    EXPECT_EQ(engine.Glass, running.Glass);
+    EXPECT_EQ(engine.FigNo, running.FigNo);
+    EXPECT_EQ(engine.FigCells, running.FigCells);
+}
+
+} // namespace
+} // namespace brikko

@@ -1,0 +1,485 @@
+#include "engine/fake_ports.h"
+#include "modal_script.h"
+#include "platform_qt/fake_message_presenter.h"
+#include "platform_qt/qt_app.h"
+#include "temp_dir.h"
+
+#include "engine/game_engine.h"
+#include "platform/qt/caption_bar.h"
+#include "platform/qt/file_chooser.h"
+#include "platform/qt/paint_box.h"
+#include "platform/qt/panels.h"
+#include "records/final_dialog.h"
+#include "records/load_save_dialog.h"
+#include "records/name_dialog.h"
+#include "records/records_wiring.h"
+#include "records/save_record.h"
+#include "records/saved_name_dialog.h"
+#include "records/table_dialog.h"
+#include "records/top_file.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace brikko {
+namespace {
+
+using testing::FakeMessagePresenter;
+using testing::ModalScript;
+using testing::readBytes;
+using testing::TempDir;
+using testing::writeBytes;
+
+QStringList lines(const QLabel* label) {
+    return label->text().split(QLatin1Char('\n'));
+}
+
+// A table with ten distinct scores, 1000 at place 1 down to 100 at place 10.
+TopTable fullTable() {
+    TopTable table = emptyTopTable();
+    for (int i = 0; i < 10; ++i) {
+        table[std::size_t(i)].name = "Player " + std::to_string(i + 1);
+        table[std::size_t(i)].score = 1000 - 100 * i;
+    }
+    return table;
+}
+
+class FakeChooser final : public FileChooser {
+public:
+    FakeChooser() : previous_(setFileChooser(this)) {}
+    ~FakeChooser() override { setFileChooser(previous_); }
+
+    std::optional<QString> choose(const OpenFileRequest& request) override {
+        requests.push_back(request);
+        // A real file dialog may leave the process in the folder the player browsed to.
+        std::filesystem::current_path(std::filesystem::temp_directory_path());
+        return answer;
+    }
+
+    std::vector<OpenFileRequest> requests;
+    std::optional<QString> answer;
+
+private:
+    FileChooser* previous_;
+};
+
+class RecordsDialogsTest : public ::testing::Test {
+protected:
+    RecordsDialogsTest() {
+        fake.dialogs.onTable_ = [this] { wiring.ShowTable(); };
+        engine.SoundOK = kTrue;
+    }
+
+    const MessageRequest& lastBox() const { return boxes.requests.back(); }
+
+    testing::QtAppFirst app;
+    TempDir dir;
+    FakeMessagePresenter boxes;
+    FakeChooser chooser;
+    testing::FakePorts fake;
+    GameEngine engine{fake.ports()};
+    QWidget gameWindow;
+    int gameTag = 0;
+    RecordsWiring wiring{engine, &gameWindow, &gameTag};
+};
+
+TEST_F(RecordsDialogsTest, DialogsHaveTheirLayout) {
+    struct Place {
+        const char* name;
+        QWidget* control;
+        QRect rect;
+    };
+    TfmFinal& result = *wiring.fmFinal;
+    TfmName& name = *wiring.fmName;
+    TfmTable& table = *wiring.fmTable;
+    TfmLoadSave& slotDialog = *wiring.fmLoadSave;
+    TfmSavedName& savedName = *wiring.fmSavedName;
+    const Place places[] = {
+        {"final client", result.client(), {1, 21, 260, 109}},
+        {"final lbText", result.lbText, {10, 3, 239, 64}},
+        {"final panel", result.Panel1, {85, 70, 90, 30}},
+        {"final Ok", result.bbOk, {2, 2, 86, 26}},
+        {"name client", name.client(), {1, 21, 289, 94}},
+        {"name label", name.Label1, {43, 9, 203, 13}},
+        {"name edName", name.edName, {43, 22, 203, 21}},
+        {"name panel", name.Panel1, {102, 58, 85, 28}},
+        {"name Accept", name.bbOk, {2, 2, 81, 24}},
+        {"table client", table.client(), {1, 21, 342, 255}},
+        {"table pbTop", table.pbTop, {71, 5, 200, 45}},
+        {"table frame", table.Bevel2, {8, 54, 326, 162}},
+        {"table lbYour", table.lbYour, {16, 59, 24, 152}},
+        {"table lbNumber", table.lbNumber, {40, 59, 29, 158}},
+        {"table lbName", table.lbName, {70, 59, 200, 158}},
+        {"table lbScore", table.lbScore, {270, 59, 57, 158}},
+        {"table Ok panel", table.Panel1, {28, 221, 85, 28}},
+        {"table Clear panel", table.Panel2, {128, 221, 85, 28}},
+        {"table Association panel", table.Panel3, {229, 221, 85, 28}},
+        {"table Ok", table.bbOk, {2, 2, 81, 24}},
+        {"slots client", slotDialog.client(), {0, 0, 173, 211}},
+        {"slots lbSelect", slotDialog.lbSelect, {8, 8, 157, 13}},
+        {"slot 1", slotDialog.bbSave[0], {6, 28, 161, 25}},
+        {"slot 2", slotDialog.bbSave[1], {6, 56, 161, 25}},
+        {"slot 3", slotDialog.bbSave[2], {6, 84, 161, 25}},
+        {"slot 4", slotDialog.bbSave[3], {6, 112, 161, 25}},
+        {"slot 5", slotDialog.bbSave[4], {6, 140, 161, 25}},
+        {"slots Cancel panel", slotDialog.Panel1, {44, 174, 85, 28}},
+        {"saved name client", savedName.client(), {1, 21, 296, 95}},
+        {"saved name label", savedName.Label1, {8, 8, 279, 13}},
+        {"saved name edit", savedName.edGameName, {52, 28, 193, 21}},
+        {"saved name Accept panel", savedName.Panel1, {51, 58, 85, 28}},
+        {"saved name Cancel panel", savedName.Panel2, {159, 58, 85, 28}},
+    };
+    for (const Place& p : places) EXPECT_EQ(p.control->geometry(), p.rect) << p.name;
+
+    struct Caption {
+        BrikkoDialog* dialog;
+        const char* text;
+        CaptionStyle style;
+    };
+    const Caption captions[] = {
+        {&result, "FINAL", CaptionStyle::BarWithoutCloseBox},
+        {&name, "TOP10", CaptionStyle::BarWithoutCloseBox},
+        {&table, "The table of records", CaptionStyle::BarWithCloseBox},
+        {&savedName, "Save game", CaptionStyle::BarWithoutCloseBox},
+    };
+    for (const Caption& c : captions) {
+        EXPECT_EQ(c.dialog->captionStyle(), c.style) << c.text;
+        ASSERT_NE(c.dialog->captionBar(), nullptr) << c.text;
+        EXPECT_EQ(c.dialog->captionBar()->text(), QString::fromUtf8(c.text));
+    }
+    EXPECT_EQ(slotDialog.captionBar(), nullptr);
+    EXPECT_FALSE(slotDialog.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+
+    struct Text {
+        QWidget* control;
+        const char* text;
+        const char* hint;
+        bool bold;
+        bool italic;
+    };
+    const Text texts[] = {
+        {result.bbOk, "Ok", "", true, false},
+        {name.bbOk, "Accept", "", true, false},
+        {table.bbOk, "Ok", "Return to main window", true, false},
+        {table.bbClear, "Clear", "Clear 4-10 positions", true, false},
+        {table.bbAdd, "Association", "Association with other TOP10 table", true, false},
+        {table.lbYour, "", "", true, false},
+        {table.lbNumber, "", "", true, true},
+        {table.lbName, "", "", true, true},
+        {table.lbScore, "", "", true, true},
+        {slotDialog.lbSelect, "", "", true, false},
+        {slotDialog.bbCancel, "Cancel", "", true, false},
+        {slotDialog.bbSave[0], "", "", false, false},
+        {savedName.Label1, "Enter name of game, please (18 chararacters)", "", true, false},
+        {savedName.bbOk, "Accept", "", true, false},
+        {savedName.bbCancel, "Cancel", "", true, false},
+    };
+    for (const Text& t : texts) {
+        if (auto* button = qobject_cast<QPushButton*>(t.control)) {
+            EXPECT_EQ(button->text(), QString::fromUtf8(t.text));
+        }
+        if (auto* label = qobject_cast<QLabel*>(t.control); label && *t.text) {
+            EXPECT_EQ(label->text(), QString::fromUtf8(t.text));
+        }
+        EXPECT_EQ(t.control->toolTip(), QString::fromUtf8(t.hint)) << t.text;
+        EXPECT_EQ(t.control->font().bold(), t.bold) << t.control->objectName().toStdString();
+        EXPECT_EQ(t.control->font().italic(), t.italic) << t.text;
+    }
+    EXPECT_EQ(name.Label1->text(), QStringLiteral("Enter Your name, please:"));
+    EXPECT_EQ(table.lbName->font().pixelSize(), 12);
+    EXPECT_EQ(result.lbText->font().pixelSize(), 11);
+    EXPECT_TRUE(result.lbText->font().bold());
+    EXPECT_EQ(table.topOrigin(), QPoint(0, 0));
+    EXPECT_EQ(name.edName->maxLength(), QLineEdit().maxLength());
+    EXPECT_EQ(savedName.edGameName->maxLength(), QLineEdit().maxLength());
+
+    // BRIKKO_GRAB_DIR=<folder> keeps a picture of each dialog there, for looking at.
+    if (const char* folder = std::getenv("BRIKKO_GRAB_DIR")) {
+        wiring.setTopPicture([] {
+            QImage top(200, 45, QImage::Format_RGB32);
+            top.fill(QColor(40, 60, 160));
+            return top;
+        }());
+        slotDialog.Tag = 1;
+        result.setText(QStringLiteral("\rScore: 1234\rLines: 56\rLevel: 7"));
+        name.edName->setText(QStringLiteral("Ann"));
+        gameTag = 2;
+        BrikkoDialog* dialogs[] = {&result, &name, &table, &slotDialog, &savedName};
+        const char* files[] = {"final", "name", "table", "slots", "saved_name"};
+        for (int i = 0; i < 5; ++i) {
+            BrikkoDialog* dialog = dialogs[i];
+            dialog->show();
+            dialog->grab().save(QString::fromUtf8(folder) + "/" + files[i] + ".png");
+            dialog->done(0);
+        }
+    }
+}
+
+TEST_F(RecordsDialogsTest, NameDialogTakesEnterAsAcceptAndKeepsTheName) {
+    TfmName& dialog = *wiring.fmName;
+    dialog.show();
+    EXPECT_EQ(dialog.focusWidget(), dialog.edName);
+
+    QTest::keyClick(dialog.edName, Qt::Key_Return);
+    ASSERT_EQ(boxes.requests.size(), 1u);
+    EXPECT_EQ(lastBox().text, QStringLiteral("Enter Your name, please..."));
+    EXPECT_EQ(lastBox().caption, QStringLiteral("TOP10"));
+    EXPECT_EQ(lastBox().icon, MessageIcon::Warning);
+    EXPECT_EQ(lastBox().owner, &dialog);
+    EXPECT_TRUE(dialog.isVisible());
+
+    // Neither Escape nor a close request leaves the dialog without a name.
+    QTest::keyClick(dialog.edName, Qt::Key_Escape);
+    dialog.close();
+    EXPECT_TRUE(dialog.isVisible());
+
+    QTest::keyClicks(dialog.edName, QStringLiteral("Ann"));
+    QTest::keyClick(dialog.edName, Qt::Key_Enter);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(boxes.requests.size(), 1u);
+
+    dialog.show();
+    EXPECT_EQ(dialog.edName->text(), QStringLiteral("Ann"));
+    QTest::mouseClick(dialog.bbOk, Qt::LeftButton);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(RecordsDialogsTest, ShowingPlaysTheSoundsTheSwitchesAllow) {
+    struct Case {
+        Flag soundOK;
+        Flag effectsOn;
+        std::vector<std::string> name;
+        std::vector<std::string> table;
+    };
+    const Case cases[] = {
+        {kTrue, kTrue, {"mpCong.Play"}, {"mpCong.Rewind", "mpTable.Play"}},
+        {kTrue, kFalse, {}, {"mpCong.Rewind"}},
+        {kFalse, kTrue, {}, {}},
+    };
+    for (const Case& c : cases) {
+        engine.SoundOK = c.soundOK;
+        engine.EffectsOn = c.effectsOn;
+        fake.log.clear();
+        wiring.fmName->show();
+        EXPECT_EQ(fake.log.only({"mpCong", "mpTable"}), c.name);
+        wiring.fmName->done(0);
+
+        fake.log.clear();
+        wiring.fmTable->show();
+        EXPECT_EQ(fake.log.only({"mpCong", "mpTable"}), c.table);
+        wiring.fmTable->done(0);
+    }
+}
+
+TEST_F(RecordsDialogsTest, TableShowsTenEmptyPlacesAfterAFreshTableInit) {
+    wiring.fmTable->show();
+    ASSERT_EQ(boxes.requests.size(), 1u);
+    EXPECT_EQ(lastBox().text, QStringLiteral("Brikko TOP10 file not found. File recreated."));
+    EXPECT_EQ(lastBox().icon, MessageIcon::Error);
+    EXPECT_EQ(lastBox().owner, wiring.fmTable.data());
+    EXPECT_EQ(readBytes(kTopFileName).size(), kTopFileSize);
+
+    const QStringList names = lines(wiring.fmTable->lbName);
+    ASSERT_GE(names.size(), 10);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(names[i], QStringLiteral("<empty>")) << i;
+    EXPECT_EQ(lines(wiring.fmTable->lbNumber).mid(0, 10),
+              (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+    EXPECT_EQ(lines(wiring.fmTable->lbScore)[9], QStringLiteral("0"));
+    EXPECT_EQ(wiring.fmTable->lbYour->text(), QString());
+}
+
+TEST_F(RecordsDialogsTest, TableMarksThePlaceFromTheGameTagAndClearRemovesIt) {
+    TopTable table = fullTable();
+    table[2].name = "Jos\xE9 <b>"; // Windows-1252 and no markup
+    writeTopFile(table);
+    gameTag = 3;
+    wiring.fmTable->show();
+    EXPECT_TRUE(boxes.requests.empty());
+    EXPECT_EQ(lines(wiring.fmTable->lbYour).mid(0, 4), (QStringList{"", "", ">>", ""}));
+    EXPECT_EQ(lines(wiring.fmTable->lbName)[2], QStringLiteral("Jos\u00E9 <b>"));
+    EXPECT_EQ(lines(wiring.fmTable->lbScore)[2], QStringLiteral("800"));
+
+    boxes.answer = MessageAnswer::Yes;
+    QTest::mouseClick(wiring.fmTable->bbClear, Qt::LeftButton);
+    ASSERT_EQ(boxes.requests.size(), 1u);
+    EXPECT_EQ(lastBox().text, QStringLiteral("Clear. Are You sure?"));
+    EXPECT_EQ(lastBox().icon, MessageIcon::Question);
+    EXPECT_EQ(lastBox().buttons, MessageButtons::YesNo);
+    EXPECT_EQ(lastBox().owner, wiring.fmTable.data());
+    EXPECT_EQ(wiring.fmTable->lbYour->text(), QString());
+    const QStringList names = lines(wiring.fmTable->lbName);
+    EXPECT_EQ(names[2], QStringLiteral("Jos\u00E9 <b>"));
+    EXPECT_EQ(names[3], QStringLiteral("<empty>"));
+    EXPECT_EQ(names[9], QStringLiteral("<empty>"));
+    EXPECT_EQ(readTopFile()[3].score, 0);
+    EXPECT_TRUE(wiring.fmTable->isVisible());
+}
+
+TEST_F(RecordsDialogsTest, AssociationMergesTheChosenFileAndKeepsTheFolder) {
+    const std::filesystem::path home = std::filesystem::current_path();
+    TopTable own = emptyTopTable();
+    own[0] = {"Own", 500, 1, kFileMarker};
+    writeTopFile(own);
+    TopTable other = emptyTopTable();
+    other[0] = {"Other", 700, 1, kFileMarker};
+    writeTopFile(other, "friend.top");
+    chooser.answer = QString::fromStdString((home / "friend.top").string());
+
+    wiring.fmTable->show();
+    QTest::mouseClick(wiring.fmTable->bbAdd, Qt::LeftButton);
+
+    ASSERT_EQ(chooser.requests.size(), 1u);
+    EXPECT_EQ(chooser.requests[0].title, QStringLiteral("Select file for association..."));
+    EXPECT_EQ(chooser.requests[0].filter,
+              QStringLiteral("Brikko TOP10 files (*.top);;All Files (*)"));
+    EXPECT_EQ(chooser.requests[0].defaultSuffix, QStringLiteral("top"));
+    EXPECT_EQ(chooser.requests[0].owner, wiring.fmTable.data());
+    EXPECT_EQ(std::filesystem::current_path(), home);
+    EXPECT_EQ(lines(wiring.fmTable->lbName).mid(0, 3), (QStringList{"Other", "Own", "<empty>"}));
+    ASSERT_EQ(boxes.requests.size(), 1u);
+    EXPECT_EQ(lastBox().text, QStringLiteral("New Brikko TOP10 successfully added..."));
+    EXPECT_EQ(lastBox().icon, MessageIcon::Warning);
+    EXPECT_EQ(readTopFile()[0].name, "Other");
+}
+
+TEST_F(RecordsDialogsTest, GameOverShowsResultNameAndTableWithTheNewPlaceMarked) {
+    engine.Score = 120;
+    engine.Lines = 4;
+    engine.Level = 2;
+    ModalScript script;
+    script.then(wiring.fmFinal, [this] {
+        EXPECT_EQ(wiring.fmFinal->lbText->text(),
+                  QStringLiteral("\nScore: 120\nLines: 4\nLevel: 2"));
+        QTest::mouseClick(wiring.fmFinal->bbOk, Qt::LeftButton);
+    });
+    script.then(wiring.fmName, [this] {
+        EXPECT_EQ(boxes.requests.size(), 1u); // the table file was recreated first
+        wiring.fmName->edName->setText(QStringLiteral("Ann"));
+        QTest::mouseClick(wiring.fmName->bbOk, Qt::LeftButton);
+    });
+    script.then(wiring.fmTable, [this] {
+        EXPECT_EQ(gameTag, 1);
+        EXPECT_EQ(lines(wiring.fmTable->lbYour)[0], QStringLiteral(">>"));
+        EXPECT_EQ(lines(wiring.fmTable->lbName)[0], QStringLiteral("Ann"));
+        EXPECT_EQ(lines(wiring.fmTable->lbScore)[0], QStringLiteral("120"));
+        QTest::mouseClick(wiring.fmTable->bbOk, Qt::LeftButton);
+    });
+
+    wiring.TestTable();
+
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(gameTag, 0);
+    ASSERT_EQ(boxes.requests.size(), 1u);
+    EXPECT_EQ(boxes.requests[0].text,
+              QStringLiteral("Brikko TOP10 file not found. File recreated."));
+    EXPECT_EQ(boxes.requests[0].owner, wiring.fmTable.data());
+    EXPECT_EQ(readTopFile()[0], (TopRecord{"Ann", 120, 4, kFileMarker}));
+}
+
+TEST_F(RecordsDialogsTest, GameOverWithADamagedTableWarnsOverTheGameWindow) {
+    TopTable table = fullTable();
+    table[0].level = 5;
+    writeTopFile(table);
+    const auto before = readBytes(kTopFileName);
+    engine.Score = 5000;
+    ModalScript script;
+    script.then(wiring.fmFinal, [this] { wiring.fmFinal->bbOk->click(); });
+
+    wiring.TestTable();
+
+    EXPECT_TRUE(script.done());
+    ASSERT_EQ(boxes.requests.size(), 1u);
+    EXPECT_EQ(lastBox().text, QStringLiteral("Error in Brikko TOP10 file. Click TOP10 button..."));
+    EXPECT_EQ(lastBox().owner, &gameWindow);
+    EXPECT_EQ(readBytes(kTopFileName), before);
+}
+
+class SlotDialogTest : public RecordsDialogsTest {
+protected:
+    SlotDialogTest() {
+        fake.random.script_ = {3, 5};
+        engine.sbNewGameClick();
+    }
+
+    QStringList slotCaptions() const {
+        QStringList captions;
+        for (QPushButton* button : wiring.fmLoadSave->bbSave) captions << button->text();
+        return captions;
+    }
+};
+
+TEST_F(SlotDialogTest, SaveAsksTheNameWritesTheSlotAndCancelWritesNothing) {
+    TfmLoadSave& dialog = *wiring.fmLoadSave;
+    dialog.Tag = 1;
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Save game"));
+    EXPECT_EQ(dialog.lbSelect->text(), QStringLiteral("Select place for save"));
+    EXPECT_EQ(dialog.focusWidget(), dialog.bbCancel);
+    EXPECT_EQ(slotCaptions(), QStringList(5, QStringLiteral("<empty>")));
+
+    ModalScript script;
+    script.then(wiring.fmSavedName, [this] {
+        TfmSavedName& name = *wiring.fmSavedName;
+        EXPECT_EQ(name.Tag, 1);
+        EXPECT_EQ(name.edGameName->text(), QString()); // a free slot offers no name
+        EXPECT_EQ(name.focusWidget(), name.edGameName);
+        QTest::keyClicks(name.edGameName, QStringLiteral("Evening"));
+        QTest::keyClick(name.edGameName, Qt::Key_Return);
+    });
+    QTest::mouseClick(dialog.bbSave[1], Qt::LeftButton);
+    EXPECT_TRUE(script.done());
+    EXPECT_FALSE(dialog.isVisible());
+    const auto saved = readBytes(slotFileName(2));
+    ASSERT_EQ(saved.size(), kSaveRecordSize);
+    EXPECT_EQ(decodeSaveRecord(saved).name, "Evening");
+
+    dialog.show();
+    EXPECT_EQ(slotCaptions(), (QStringList{"<empty>", "Evening", "<empty>", "<empty>", "<empty>"}));
+
+    engine.Score = 999; // a later save would differ
+    script.then(wiring.fmSavedName, [this] {
+        EXPECT_EQ(wiring.fmSavedName->edGameName->text(), QStringLiteral("Evening"));
+        QTest::mouseClick(wiring.fmSavedName->bbCancel, Qt::LeftButton);
+    });
+    QTest::mouseClick(dialog.bbSave[1], Qt::LeftButton);
+    EXPECT_TRUE(script.done());
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(readBytes(slotFileName(2)), saved);
+    EXPECT_TRUE(boxes.requests.empty());
+}
+
+TEST_F(SlotDialogTest, LoadOfAShortSlotShowsTheErrorBoxAndStaysOpen) {
+    writeBytes(slotFileName(3), std::vector<unsigned char>(100, 0));
+    TfmLoadSave& dialog = *wiring.fmLoadSave;
+    dialog.Tag = 2;
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Load game"));
+    EXPECT_EQ(dialog.lbSelect->text(), QStringLiteral("Select game for load"));
+    EXPECT_EQ(slotCaptions()[2], QStringLiteral("<empty>"));
+
+    QTest::mouseClick(dialog.bbSave[2], Qt::LeftButton);
+    ASSERT_EQ(boxes.requests.size(), 1u);
+    EXPECT_EQ(lastBox().text, QStringLiteral("Read beyond end of file"));
+    EXPECT_EQ(lastBox().caption, QStringLiteral("Brikko Classic 1.05"));
+    EXPECT_EQ(lastBox().icon, MessageIcon::Error);
+    EXPECT_EQ(lastBox().owner, &dialog);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(std::filesystem::exists(slotFileName(3)));
+    EXPECT_EQ(engine.GameLoaded, kFalse);
+
+    // A free slot loads nothing and closes the dialog without a word.
+    QTest::mouseClick(dialog.bbSave[0], Qt::LeftButton);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(boxes.requests.size(), 1u);
+    EXPECT_EQ(engine.GameLoaded, kFalse);
+}
+
+} // namespace
+} // namespace brikko
