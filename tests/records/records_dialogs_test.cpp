@@ -209,6 +209,7 @@ TEST_F(RecordsDialogsTest, DialogsHaveTheirLayout) {
         slotDialog.Tag = 1;
         result.setText(QStringLiteral("\rScore: 1234\rLines: 56\rLevel: 7"));
         name.edName->setText(QStringLiteral("Ann"));
+        writeTopFile(fullTable());
         gameTag = 2;
         BrikkoDialog* dialogs[] = {&result, &name, &table, &slotDialog, &savedName};
         const char* files[] = {"final", "name", "table", "slots", "saved_name"};
