@@ -26,6 +26,7 @@ namespace {
 
 constexpr char kArchiveName[] = "brikko.dat";
 constexpr char kNoDataFileText[] = "BRIKKO can't start. Data file not found...";
+constexpr char kStartCaption[] = "BRIKKO Classic 1.05";
 
 // Creates the windows after the game window, in their order, and joins them to it.
 ProgramWindows CreateDialogs(TfmGame& fmGame) {
@@ -69,7 +70,7 @@ int BrikkoMain(int argc, char** argv, const ProgramHooks& hooks) {
 
     if (!fileExists(kArchiveName)) {
         showMessage(nullptr, QString::fromLatin1(kNoDataFileText),
-                    QString::fromLatin1(kApplicationTitle), MessageIcon::Error);
+                    QString::fromLatin1(kStartCaption), MessageIcon::Error);
         return 1;
     }
     QApplication::setWindowIcon(programIcon());

@@ -1,0 +1,139 @@
+// The program entry: the archive check, failures of the start-up that end it cleanly, and a
+// whole run from the splash to the close.
+
+#include <QApplication>
+#include <QScreen>
+#include <QTimer>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "platform_qt/fake_message_presenter.h"
+#include "platform_qt/qt_app.h"
+#include "shell/boss_dialog.h"
+#include "shell/brikko_main.h"
+#include "shell/settings_file.h"
+#include "temp_dir.h"
+#include "window/density_rule.h"
+#include "window/game_window.h"
+#include "window/test_archive.h"
+#include "window/window_layout.h"
+
+namespace brikko {
+namespace {
+
+namespace fs = std::filesystem;
+
+class StartupTest : public ::testing::Test {
+protected:
+    int run(std::function<void(const ProgramWindows&)> started = {}) {
+        ProgramHooks hooks;
+        hooks.players = MakeSilentPlayers;
+        hooks.started = std::move(started);
+        static char name[] = "brikko";
+        char* argv[] = {name, nullptr};
+        return BrikkoMain(1, argv, hooks);
+    }
+
+    static bool anyProgramWindow() {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == "fmGame" || widget->objectName() == "fmMain") return true;
+        return false;
+    }
+
+    static void expectNoTempFiles() {
+        for (const char* temp : {"BriImage.bmp", "BriMusic.mid", "BriSound0.wav", "BriSound4.wav"})
+            EXPECT_FALSE(fs::exists(temp)) << temp;
+    }
+
+    testing::QtAppFirst app;
+    testing::TempDir dir;
+    testing::FakeMessagePresenter messages;
+};
+
+TEST_F(StartupTest, WithoutTheArchiveOnlyTheMessageShows) {
+    EXPECT_EQ(run(), 1);
+    ASSERT_EQ(messages.requests.size(), 1u);
+    const MessageRequest& box = messages.requests[0];
+    EXPECT_EQ(box.text, "BRIKKO can't start. Data file not found...");
+    EXPECT_EQ(box.caption, "BRIKKO Classic 1.05");
+    EXPECT_EQ(box.icon, MessageIcon::Error);
+    EXPECT_EQ(box.owner, nullptr);
+    EXPECT_FALSE(anyProgramWindow());
+    EXPECT_FALSE(fs::exists("brikko.bri"));
+}
+
+TEST_F(StartupTest, ArchiveOfAnotherProgramEndsAfterItsMessage) {
+    // One entry "other.bmp" of one byte, the terminator, the byte.
+    std::vector<unsigned char> bytes(49, 0);
+    const std::string name = "other.bmp";
+    bytes[0] = static_cast<unsigned char>(name.size());
+    std::copy(name.begin(), name.end(), bytes.begin() + 1);
+    bytes[16] = 1;
+    testing::writeBytes("brikko.dat", bytes);
+
+    EXPECT_EQ(run(), 1);
+    ASSERT_EQ(messages.requests.size(), 1u);
+    EXPECT_EQ(messages.requests[0].text, "BRIKKO can't start. Error in data file...");
+    EXPECT_EQ(messages.requests[0].caption, "BRIKKO Classic 1.05");
+    EXPECT_EQ(messages.requests[0].icon, MessageIcon::Error);
+    EXPECT_FALSE(anyProgramWindow());
+    expectNoTempFiles();
+    EXPECT_FALSE(fs::exists("brikko.bri"));
+}
+
+TEST_F(StartupTest, ArchiveFaultWhileTheGameWindowIsMadeEndsCleanly) {
+    testing::writeTestArchive();
+    // Cut the archive inside the music, the first entry the game window extracts.
+    const auto directory = 24 * 21;
+    const auto splash = fs::file_size("archive-sources/Main.bmp");
+    fs::resize_file("brikko.dat", directory + splash + 3);
+
+    EXPECT_EQ(run(), 1);
+    ASSERT_EQ(messages.requests.size(), 1u);
+    EXPECT_EQ(messages.requests[0].text, "Read beyond end of file");
+    EXPECT_EQ(messages.requests[0].caption, "Brikko Classic 1.05");
+    EXPECT_FALSE(anyProgramWindow());
+    expectNoTempFiles();
+    EXPECT_FALSE(fs::exists("brikko.bri"));
+}
+
+TEST_F(StartupTest, RunFromSplashToCloseWritesTheSettings) {
+    testing::writeTestArchive();
+    bool checked = false;
+    const int code = run([&](const ProgramWindows& windows) {
+        ASSERT_NE(windows.fmGame, nullptr);
+        ASSERT_NE(windows.fmAbout, nullptr);
+        ASSERT_NE(windows.fmNew, nullptr);
+        ASSERT_NE(windows.fmBoss, nullptr);
+        EXPECT_TRUE(windows.fmGame->isVisible());
+        EXPECT_EQ(windows.fmBoss->bossTitle(), "MS Word - for example...");
+        EXPECT_EQ(windows.fmBoss->bossIcon(), "Not assigned. MSWORD.ICO - for example...");
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            EXPECT_NE(widget->objectName(), "fmMain"); // the splash is gone
+        checked = true;
+        QTimer::singleShot(0, windows.fmGame, [game = windows.fmGame] { game->close(); });
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(messages.requests.empty());
+    expectNoTempFiles();
+
+    ASSERT_TRUE(fs::exists("brikko.bri"));
+    EXPECT_EQ(fs::file_size("brikko.bri"), 532u);
+    const std::optional<SettingsRecord> written = readSettingsFile();
+    ASSERT_TRUE(written);
+    // First start: centred by the design size, switches and boss option at their defaults.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const int textHeight = TfmGame::ZeroTextHeight();
+    EXPECT_EQ(written->WindowLeft,
+              (screen.width() - ScaleByTextHeight(kDesignWidth, textHeight)) / 2);
+    EXPECT_EQ(written->WindowTop,
+              (screen.height() - ScaleByTextHeight(kDesignHeight, textHeight)) / 2);
+    EXPECT_TRUE(written->EffectsOn);
+    EXPECT_TRUE(written->MusicOn);
+    EXPECT_FALSE(written->BossEnabled);
+    EXPECT_EQ(written->BossTitle, "MS Word - for example...");
+}
+
+} // namespace
+} // namespace brikko

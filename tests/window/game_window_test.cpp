@@ -1,0 +1,429 @@
+// The game window: its layout, the painting of the well, the next figure and the panels, the
+// picture table, the players, the close sequence, a played game and the drag strip.
+
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "platform/qt/paint_box.h"
+#include "window/density_rule.h"
+#include "window/drag_strip.h"
+#include "window/new_game_dialog.h"
+#include "window/speed_button.h"
+#include "window/surface_box.h"
+#include "window/window_fixture.h"
+
+namespace brikko {
+namespace {
+
+using testing::cellColor;
+using testing::kCellCorner;
+using testing::titleColor;
+
+class GameWindowTest : public ::testing::Test, public testing::WindowFixture {};
+
+QColor at(const QImage& image, int x, int y) {
+    return image.pixelColor(x, y);
+}
+
+TEST_F(GameWindowTest, ControlsHaveTheirBoundsInStackingOrder) {
+    struct Expected {
+        const char* name;
+        QRect bounds;
+        const char* hint;
+    };
+    const Expected table[] = {
+        {"pbTitul", {0, 0, 251, 340}, "Press F1 for help"},
+        {"pbField", {4, 47, 144, 289}, ""},
+        {"sbSave", {159, 302, 25, 25}, "Save game (F2)"},
+        {"sbPause", {186, 275, 25, 25}, "Pause game (F5)"},
+        {"sbNewGame", {159, 275, 25, 25}, "New game (F4)"},
+        {"sbTable", {213, 275, 25, 25}, "Brikko TOP 10!!! (F6)"},
+        {"sbLoad", {186, 302, 25, 25}, "Load/Erase game (F3)"},
+        {"sbQuit", {213, 302, 25, 25}, "Quit (F10)"},
+        {"sbMPlay", {22, 35, 13, 9}, "Pause/Play (F9)"},
+        {"sbMSelect", {8, 35, 13, 9}, "Select music for play (F7)"},
+        {"sbClose", {230, 12, 11, 11}, "Close (F10)"},
+        {"sbMinimize", {218, 12, 11, 11}, "Minimize (Backspace)"},
+        {"pbScore", {155, 76, 87, 13}, ""},
+        {"pbLines", {155, 122, 87, 13}, ""},
+        {"pbLevel", {155, 170, 87, 13}, ""},
+        {"pbDeact", {5, 5, 213, 25}, ""},
+        {"pbNext", {153, 217, 91, 49}, ""},
+        {"pbMidi", {36, 35, 208, 8}, "Music in progress"},
+    };
+    TfmGame& window = make();
+    EXPECT_EQ(window.size(), QSize(251, 340));
+    EXPECT_TRUE(window.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(window.windowTitle(), "Brikko Classic 1.05");
+    EXPECT_EQ(TfmGame::Caption, " BRIKKO Classic");
+
+    std::vector<QString> stacking; // bottom first
+    for (QObject* child : window.children())
+        if (auto* widget = qobject_cast<QWidget*>(child); widget && !widget->isWindow())
+            stacking.push_back(widget->objectName());
+    ASSERT_EQ(stacking.size(), std::size(table));
+    for (std::size_t i = 0; i < std::size(table); ++i) {
+        SCOPED_TRACE(table[i].name);
+        EXPECT_EQ(stacking[i], table[i].name);
+        auto* control = window.findChild<QWidget*>(table[i].name);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->geometry(), table[i].bounds);
+        EXPECT_EQ(control->toolTip(), table[i].hint);
+        if (auto* button = qobject_cast<SpeedButton*>(control)) {
+            EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+        }
+    }
+    // No game: the field, the next figure and the overlay are hidden.
+    for (QWidget* hidden :
+         std::initializer_list<QWidget*>{window.pbField, window.pbNext, window.pbDeact})
+        EXPECT_TRUE(hidden->isHidden()) << hidden->objectName().toStdString();
+    EXPECT_FALSE(window.sbPause->isEnabled());
+    EXPECT_FALSE(window.sbSave->isEnabled());
+    EXPECT_TRUE(window.sbNewGame->isEnabled());
+}
+
+TEST_F(GameWindowTest, PicturesAreExtractedInTheirOrder) {
+    make();
+    const std::vector<std::string> expected{"Music.mid",  "Boom.wav",   "Down.wav",   "Table.wav",
+                                            "Cong.wav",   "Line.wav",   "BLOKO0.BMP", "BLOKO1.BMP",
+                                            "BLOKO2.BMP", "BLOKO3.BMP", "BLOKO4.BMP", "BLOKO5.BMP",
+                                            "BLOKO6.BMP", "BLOKO7.BMP", "Brikko.bmp", "TOP10.bmp",
+                                            "Pause.bmp",  "Deact.bmp",  "rus.bmp"};
+    EXPECT_EQ(extracted, expected);
+    // Each picture was read before the next extraction overwrote the shared file.
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(at(window->pictures().Pictures[i], 5, 5), cellColor(i));
+    EXPECT_EQ(at(window->pictures().Pictures[9], 5, 5), testing::kPauseColor);
+    EXPECT_EQ(at(window->pictures().Pictures[8], 5, 5), testing::kDeactColor);
+}
+
+TEST_F(GameWindowTest, PictureThatCannotBeLoadedBecomesAPlaceholderOfItsSize) {
+    testing::ArchiveEntries entries;
+    entries.replaced["BLOKO3.BMP"] = {'n', 'o', 't', ' ', 'a', ' ', 'b', 'm', 'p'};
+    entries.left_out = {"Pause.bmp"}; // extracted as an empty file
+    TfmGame& window = make(entries);
+    struct Case {
+        const QImage& picture;
+        QSize size;
+    };
+    for (const Case& c : {Case{window.pictures().Pictures[3], {18, 18}},
+                          Case{window.pictures().Pictures[9], {144, 289}}}) {
+        EXPECT_EQ(c.picture.size(), c.size);
+        const QColor border = at(c.picture, 0, 0), inside = at(c.picture, c.size.width() / 2, 5);
+        EXPECT_EQ(inside, QColor(128, 128, 128));
+        EXPECT_LT(border.lightness(), inside.lightness());
+    }
+    EXPECT_EQ(at(window.pictures().Pictures[4], 5, 5), cellColor(4)); // the others are intact
+}
+
+// Starts a game through the engine without the new-game dialog's window.
+void startGame(TfmGame& window) {
+    GameEngine& engine = window.engine();
+    window.hooks = {};
+    engine.Level = 1;
+    engine.InGame = kTrue;
+    engine.FigColor = 2;
+    window.SetVisible(Box::pbNext, true);
+}
+
+TEST_F(GameWindowTest, CellsAreDrawnAtTheirOrigin) {
+    TfmGame& window = make();
+    startGame(window);
+    const QImage& field = window.pbField->surface();
+
+    window.DrawRect(36, 19, 3);
+    EXPECT_EQ(at(field, 36, 19), kCellCorner);
+    EXPECT_EQ(at(field, 37, 20), cellColor(3));
+    EXPECT_EQ(at(field, 53, 36), cellColor(3));
+    EXPECT_NE(at(field, 54, 37), cellColor(3));
+    window.EraseRect(36, 19);
+    EXPECT_EQ(at(field, 37, 20), cellColor(0));
+
+    // A full repaint: every cell from the well, row by row, the top row left to the background.
+    window.engine().Glass.fill(0);
+    window.engine().Glass[2 * 16 + 5] = 4; // column 2, row 5
+    window.pbFieldPaint();
+    EXPECT_FALSE(window.pbField->isHidden());
+    EXPECT_EQ(at(field, 2 * 18, 5 * 18 + 1), kCellCorner);
+    EXPECT_EQ(at(field, 2 * 18 + 9, 5 * 18 + 9), cellColor(4));
+    EXPECT_EQ(at(field, 7 * 18 + 9, 15 * 18 + 9), cellColor(0));
+    EXPECT_EQ(at(field, 70, 0), titleColor(4 + 70, 47));
+    EXPECT_EQ(window.engine().FigColor, 2);
+
+    window.engine().Paused = kTrue; // the pause picture instead of the cells
+    window.pbFieldPaint();
+    EXPECT_EQ(at(field, 2 * 18 + 9, 5 * 18 + 9), testing::kPauseColor);
+    EXPECT_EQ(at(field, 143, 288), testing::kPauseColor);
+
+    window.engine().InGame = kFalse;
+    window.engine().Paused = kFalse;
+    window.pbFieldPaint();
+    EXPECT_TRUE(window.pbField->isHidden());
+}
+
+TEST_F(GameWindowTest, NextFigureBoxShowsTheBarOnItsBackground) {
+    TfmGame& window = make();
+    TfmNew fmNew;
+    window.setNewGameDialog(&fmNew);
+    startGame(window);
+    window.engine().NextFigNo = 1; // the bar, four cells wide
+    window.engine().NextColor = 5;
+    const QImage& next = window.pbNext->surface();
+
+    window.pbNextPaint();
+    for (const int x : {13, 29, 45, 61}) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(at(next, x + 8, 16 + 8), cellColor(5));
+        EXPECT_NE(at(next, x + 15, 16 + 15), titleColor(153 + x + 15, 217 + 31));
+    }
+    EXPECT_EQ(at(next, 12, 24), titleColor(153 + 12, 217 + 24));
+    EXPECT_EQ(at(next, 77, 24), titleColor(153 + 77, 217 + 24));
+    EXPECT_EQ(at(next, 20, 15), titleColor(153 + 20, 217 + 15));
+    EXPECT_EQ(at(next, 20, 32), titleColor(153 + 20, 217 + 32));
+
+    fmNew.setChecked(NewGameOption::Next, false); // only the background
+    window.pbNextPaint();
+    EXPECT_EQ(at(next, 21, 24), titleColor(153 + 21, 217 + 24));
+}
+
+struct TextPixels {
+    QRect black, cyan;
+};
+
+TextPixels textPixels(const QImage& panel) {
+    TextPixels found;
+    for (int y = 0; y < panel.height(); ++y)
+        for (int x = 0; x < panel.width(); ++x) {
+            const QColor c = at(panel, x, y);
+            if (c == QColor(0, 0, 0)) found.black |= QRect(x, y, 1, 1);
+            if (c == QColor(19, 248, 255)) found.cyan |= QRect(x, y, 1, 1);
+        }
+    return found;
+}
+
+TEST_F(GameWindowTest, PanelsShowBlackTextUnderCyanOnePixelUpLeft) {
+    TfmGame& window = make();
+    EXPECT_EQ(window.panelPointSize(), 8);
+    window.engine().Score = 1234;
+    window.pbScorePaint();
+    const QImage& score = window.pbScore->surface();
+    const TextPixels text = textPixels(score);
+    ASSERT_FALSE(text.black.isEmpty());
+    ASSERT_FALSE(text.cyan.isEmpty());
+    EXPECT_EQ(text.black.right(), text.cyan.right() + 1);
+    EXPECT_EQ(text.black.bottom(), text.cyan.bottom() + 1);
+    EXPECT_LE(text.cyan.top(), 3);                                 // top-aligned
+    EXPECT_NEAR(text.cyan.left() + 1 + text.black.right(), 86, 2); // centred in 87
+    EXPECT_EQ(at(score, 0, 12), titleColor(155, 76 + 12));
+
+    window.engine().Level = 10;
+    window.pbLevelPaint();
+    const int levelWidth = textPixels(window.pbLevel->surface()).cyan.width();
+    window.engine().SuperMode = kTrue;
+    window.pbLevelPaint();
+    const int superWidth = textPixels(window.pbLevel->surface()).cyan.width();
+    EXPECT_LT(levelWidth, 20);
+    EXPECT_GT(superWidth, 50); // "*** SUPER ***"
+}
+
+TEST(DensityRule, PanelFontFollowsTheTextHeightOfZero) {
+    struct Case {
+        int textHeight, windowHeight, points;
+    };
+    for (const Case c : {Case{13, 340, 8}, Case{14, 366, 8}, Case{15, 392, 7}, Case{20, 523, 7}}) {
+        EXPECT_EQ(ScaleByTextHeight(340, c.textHeight), c.windowHeight) << c.textHeight;
+        EXPECT_EQ(PanelPointSize(c.textHeight), c.points) << c.textHeight;
+    }
+}
+
+TEST(DragStrip, CoversTheTopLeftUpToTheMinimiseButton) {
+    struct Case {
+        int x, y;
+        bool drags;
+    };
+    for (const Case c : {Case{217, 29, true}, Case{218, 29, false}, Case{0, 30, false},
+                         Case{0, 0, true}, Case{100, 5, true}, Case{230, 12, false}})
+        EXPECT_EQ(InDragStrip(c.x, c.y), c.drags) << c.x << "," << c.y;
+}
+
+TEST(FocusEvents, DragOwnsTheFocusLossRightAfterItStarts) {
+    using Event = FocusEvents::Event;
+    FocusEvents focus;
+    EXPECT_EQ(focus.StateChanged(false, 0), Event::Deactivate);
+    EXPECT_EQ(focus.StateChanged(true, 10), Event::Activate);
+
+    focus.DragStarted(100);
+    EXPECT_EQ(focus.StateChanged(false, 150), std::nullopt);
+    EXPECT_EQ(focus.StateChanged(true, 4000), std::nullopt); // the drag ended
+
+    focus.DragStarted(5000); // a drag the window manager did not deactivate for
+    EXPECT_EQ(focus.StateChanged(false, 5000 + FocusEvents::kDragGraceMs + 1), Event::Deactivate);
+}
+
+TEST_F(GameWindowTest, PlayersAreExtractedThenOpenedInTheirOrders) {
+    TfmGame& window = make();
+    EXPECT_EQ(window.engine().SoundOK, kTrue);
+    EXPECT_EQ(playerLog,
+              (std::vector<std::string>{"mpMidi.Open BriMusic.mid", "mpDown.Open BriSound1.wav",
+                                        "mpBoom.Open BriSound0.wav", "mpTable.Open BriSound2.wav",
+                                        "mpCong.Open BriSound3.wav", "mpLine.Open BriSound4.wav",
+                                        "mpMidi.Play"}));
+    EXPECT_FALSE(window.pbMidi->isHidden()); // the music started with its bar
+    EXPECT_EQ(window.pbMidi->value(), 0);
+}
+
+TEST_F(GameWindowTest, FailingPlayerStopsTheOpeningWithOneWarning) {
+    struct Case {
+        PlayerId failing;
+        bool warns;
+        std::vector<std::string> opened;
+    };
+    const Case cases[] = {
+        {PlayerId::mpMidi, true, {"mpMidi"}},
+        {PlayerId::mpBoom, true, {"mpMidi", "mpDown", "mpBoom"}},
+        {PlayerId::mpDown, false, {"mpMidi", "mpDown"}}, // silent players say nothing
+    };
+    for (const Case& c : cases) {
+        testing::WindowFixture fixture;
+        fixture.preparePlayers = [&](testing::RecordingPlayers& players) {
+            players.Player(c.failing).failOpen = true;
+            players.warns = c.warns;
+        };
+        TfmGame& window = fixture.make();
+        std::vector<std::string> opened;
+        for (const std::string& event : fixture.playerLog)
+            if (event.find(".Open") != std::string::npos)
+                opened.push_back(event.substr(0, event.find('.')));
+        EXPECT_EQ(opened, c.opened);
+        EXPECT_EQ(window.engine().SoundOK, kFalse);
+        EXPECT_TRUE(window.pbMidi->isHidden()); // no music without sound
+        ASSERT_EQ(fixture.messages.requests.size(), c.warns ? 1u : 0u);
+        if (c.warns) {
+            const MessageRequest& box = fixture.messages.requests[0];
+            EXPECT_EQ(box.text, "Sound driver not found. Sound effects and music disabled.");
+            EXPECT_EQ(box.caption, "BRIKKO");
+            EXPECT_EQ(box.icon, MessageIcon::Warning);
+            EXPECT_EQ(box.owner, &window);
+        }
+    }
+}
+
+TEST_F(GameWindowTest, StoredSettingsPlaceTheWindowAndSetTheSwitches) {
+    WindowSettings stored;
+    stored.WindowLeft = 123;
+    stored.WindowTop = 45;
+    stored.MusicOn = false;
+    stored.EffectsOn = false;
+    settings.stored = stored;
+    TfmGame& window = make();
+    EXPECT_EQ(window.pos(), QPoint(123, 45));
+    EXPECT_EQ(window.engine().MusicOn, kFalse);
+    EXPECT_EQ(window.engine().EffectsOn, kFalse);
+    EXPECT_TRUE(window.pbMidi->isHidden()); // the music did not start
+    EXPECT_EQ(std::count(playerLog.begin(), playerLog.end(), "mpMidi.Play"), 0);
+}
+
+TEST_F(GameWindowTest, CloseSequencePlaysReleasesAndWritesTheSettings) {
+    settings.stored = WindowSettings{};
+    settings.stored->WindowLeft = 40;
+    settings.stored->WindowTop = 60;
+    TfmGame& window = make();
+    window.engine().EffectsOn = kFalse; // the exit sound does not ask
+    window.hooks.LiveBossSettings = [] {
+        return BossSettings{std::string(300, 'T'), "boss.ico", true};
+    };
+    playerLog.clear();
+    ASSERT_TRUE(std::filesystem::exists("BriSound4.wav"));
+
+    window.close();
+
+    EXPECT_EQ(playerLog, (std::vector<std::string>{"mpBoom.Play", "mpDown.Close", "mpTable.Close",
+                                                   "mpCong.Close", "mpLine.Close", "mpBoom.Close",
+                                                   "mpMidi.Close"}));
+    for (const char* temp : {"BriImage.bmp", "BriSound0.wav", "BriSound4.wav", "BriMusic.mid"})
+        EXPECT_FALSE(std::filesystem::exists(temp)) << temp;
+    ASSERT_EQ(settings.written.size(), 1u);
+    const WindowSettings& out = settings.written[0];
+    EXPECT_EQ(out.WindowLeft, 40);
+    EXPECT_EQ(out.WindowTop, 60);
+    EXPECT_TRUE(out.MusicOn);
+    EXPECT_FALSE(out.EffectsOn);
+    EXPECT_EQ(out.BossTitle, std::string(255, 'T'));
+    EXPECT_EQ(out.BossIcon, "boss.ico");
+    EXPECT_TRUE(out.BossEnabled);
+
+    window.close(); // a second close runs nothing again
+    EXPECT_EQ(settings.written.size(), 1u);
+}
+
+TEST_F(GameWindowTest, CloseErrorEndsThePlayersGroupButNotTheSequence) {
+    preparePlayers = [](testing::RecordingPlayers& players) {
+        players.Player(PlayerId::mpCong).failClose = true;
+    };
+    TfmGame& window = make();
+    window.engine().SoundOK = kFalse; // and without sound no exit sound
+    playerLog.clear();
+    window.close();
+    EXPECT_EQ(playerLog,
+              (std::vector<std::string>{"mpDown.Close", "mpTable.Close", "mpCong.Close"}));
+    EXPECT_FALSE(std::filesystem::exists("BriMusic.mid"));
+    EXPECT_EQ(settings.written.size(), 1u);
+    EXPECT_TRUE(messages.requests.empty());
+}
+
+TEST_F(GameWindowTest, F4StartsAGameAndTicksMoveTheFigure) {
+    TfmGame& window = make();
+    TfmNew fmNew(&window);
+    fmNew.setLevelIndex(9); // level 10: a tick every 55 ms
+    window.setNewGameDialog(&fmNew);
+    window.show();
+    QTimer::singleShot(0, &fmNew, [&] { fmNew.bbPlayClick(); });
+
+    QTest::keyClick(&window, Qt::Key_F4);
+
+    GameEngine& engine = window.engine();
+    ASSERT_EQ(engine.InGame, kTrue);
+    EXPECT_EQ(engine.Level, 10);
+    EXPECT_FALSE(window.pbField->isHidden());
+    EXPECT_FALSE(window.pbNext->isHidden());
+    EXPECT_TRUE(window.sbPause->isEnabled());
+    const std::int32_t startY = engine.FigY;
+    const QImage before = window.pbField->surface().copy();
+    QTest::qWait(400);
+    EXPECT_TRUE(engine.FigY > startY || engine.Score > 0);
+    EXPECT_NE(window.pbField->surface(), before);
+
+    QTest::keyClick(&window, Qt::Key_F5); // pause: the pause picture
+    EXPECT_EQ(engine.Paused, kTrue);
+    EXPECT_EQ(at(window.pbField->surface(), 70, 140), testing::kPauseColor);
+}
+
+TEST_F(GameWindowTest, DragDoesNotPauseButLeavingTheApplicationDoes) {
+    TfmGame& window = make();
+    TfmNew fmNew(&window);
+    window.setNewGameDialog(&fmNew);
+    window.show();
+    QTimer::singleShot(0, &fmNew, [&] { fmNew.bbPlayClick(); });
+    QTest::keyClick(&window, Qt::Key_F4);
+    GameEngine& engine = window.engine();
+    ASSERT_EQ(engine.InGame, kTrue);
+
+    QTest::mousePress(window.pbTitul, Qt::LeftButton, Qt::NoModifier, QPoint(100, 10));
+    Q_EMIT qApp->applicationStateChanged(Qt::ApplicationInactive);
+    Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_EQ(engine.Paused, kFalse);
+    EXPECT_TRUE(window.pbDeact->isHidden());
+
+    Q_EMIT qApp->applicationStateChanged(Qt::ApplicationInactive);
+    EXPECT_EQ(engine.Paused, kTrue);
+    EXPECT_FALSE(window.pbDeact->isHidden());
+    Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_EQ(engine.Paused, kFalse);
+    EXPECT_TRUE(window.pbDeact->isHidden());
+}
+
+} // namespace
+} // namespace brikko
