@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <thread>
@@ -107,16 +108,20 @@ void BM_MusicRenderPerAudioSecond(benchmark::State& state) {
     std::vector<std::uint8_t> buffer(std::size_t(AudioDevice::kBufferFrames) * 2 * channels);
     music.Play();
     double spent = 0;
+    int peak = 0; // loudest sample, to set the music's gain against the effects
     for (auto _ : state) {
         const auto start = Clock::now();
         for (int i = 0; i < buffers; ++i) {
             music.render(buffer.data(), int(buffer.size()));
+            for (std::size_t k = 0; k + 1 < buffer.size(); k += 2)
+                peak = std::max(peak, std::abs(int(std::int16_t(buffer[k] | buffer[k + 1] << 8))));
             if (music.Position() == music.Length()) music.Play();
         }
         benchmark::DoNotOptimize(buffer.data());
         spent += std::chrono::duration<double>(Clock::now() - start).count();
     }
     state.counters["core_percent"] = 100.0 * spent / double(state.iterations());
+    state.counters["peak_dbfs"] = 20 * std::log10(std::max(1, peak) / 32768.0);
 }
 BENCHMARK(BM_MusicRenderPerAudioSecond)->Unit(benchmark::kMillisecond);
 

@@ -169,7 +169,7 @@ TEST_F(MidiPlayerTest, MusicIsHeardWhilePlayingAndFallsSilentOnStopAndClose) {
     EXPECT_EQ(loudest, 0) << "sound before Play";
 
     player().Play();
-    EXPECT_TRUE(waitFor([] { return loudest > 500; }));
+    EXPECT_TRUE(waitFor([] { return loudest > 100; }));
     player().Stop();
     std::this_thread::sleep_for(30ms);
     loudest = 0;
@@ -177,7 +177,7 @@ TEST_F(MidiPlayerTest, MusicIsHeardWhilePlayingAndFallsSilentOnStopAndClose) {
     EXPECT_EQ(loudest, 0) << "sound after Stop";
 
     player().Play();
-    EXPECT_TRUE(waitFor([] { return loudest > 500; }));
+    EXPECT_TRUE(waitFor([] { return loudest > 100; }));
     player().Close();
     std::this_thread::sleep_for(30ms);
     loudest = 0;
