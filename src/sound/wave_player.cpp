@@ -56,14 +56,11 @@ void WavePlayer::Play() {
     rest_->volume = chunk_->volume;
 
     // The mixer drops a channel's effects when it finishes; a leftover from a failed start
-    // would count twice.
+    // would count twice. A sound the mixer will not start is skipped: an effect is never worth
+    // an error in the middle of a game.
     Mix_UnregisterAllEffects(channel_);
-    if (Mix_RegisterEffect(channel_, &WavePlayer::countMixed, nullptr, this) == 0)
-        throw MediaError(std::string("Cannot play sound: ") + Mix_GetError());
-    if (Mix_PlayChannel(channel_, rest_.get(), 0) < 0) {
-        Mix_UnregisterAllEffects(channel_);
-        throw MediaError(std::string("Cannot play sound: ") + Mix_GetError());
-    }
+    if (Mix_RegisterEffect(channel_, &WavePlayer::countMixed, nullptr, this) == 0) return;
+    if (Mix_PlayChannel(channel_, rest_.get(), 0) < 0) Mix_UnregisterAllEffects(channel_);
 }
 
 void WavePlayer::countMixed(int, void*, int len, void* self) {
