@@ -347,12 +347,15 @@ void TfmGame::paintPanel(SurfaceBox* panel, const QString& text) {
         QPainter painter(&panel->surface());
         painter.drawImage(QPoint(0, 0), pictures_.TitlePicture, source);
         painter.setFont(panelFont_);
-        // Centred across, top-aligned: the text's top lies at the panel's top.
-        const int flags = Qt::AlignHCenter | Qt::AlignTop;
+        // Centred across in whole pixels and top-aligned, as in the rectangle (0, 0)-(87, 13);
+        // the shine again in (-2, -1)-(87, 13), which puts it one pixel up and left.
+        const QFontMetrics metrics(panelFont_);
+        const int left = (87 - metrics.horizontalAdvance(text)) / 2;
         painter.setPen(Qt::black);
-        painter.drawText(QRect(0, 0, 87, 13), flags, text);
+        painter.drawText(left, metrics.ascent(), text);
         painter.setPen(kPanelShine);
-        painter.drawText(QRect(-2, -1, 89, 14), flags, text);
+        painter.drawText(-2 + (89 - metrics.horizontalAdvance(text)) / 2, metrics.ascent() - 1,
+                         text);
     }
     panel->update();
 }
