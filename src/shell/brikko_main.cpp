@@ -11,6 +11,7 @@
 #include "platform/qt/message_box.h"
 #include "platform/qt/resources.h"
 #include "platform/qt/text.h"
+#include "records/records_wiring.h"
 #include "shell/about_dialog.h"
 #include "shell/boss_dialog.h"
 #include "shell/data_file_box.h"
@@ -41,11 +42,13 @@ ProgramWindows CreateDialogs(TfmGame& fmGame) {
     windows.fmNew = new TfmNew(&fmGame);
     fmGame.setNewGameDialog(windows.fmNew);
 
-    // The record table's dialogs TfmFinal, TfmTable and TfmName come here, and join the game
-    // window through fmGame.hooks.TestTable and fmGame.hooks.ShowTable.
-
-    // The saved games' dialogs TfmSavedName and TfmLoadSave come here, and join the game
-    // window through fmGame.hooks.ShowLoadSave.
+    // TfmFinal, TfmTable, TfmName, then TfmSavedName and TfmLoadSave.
+    windows.records = std::make_shared<RecordsWiring>(fmGame.engine(), &fmGame, &fmGame.Tag);
+    RecordsWiring* records = windows.records.get();
+    records->setTopPicture(fmGame.pictures().TopPicture);
+    fmGame.hooks.TestTable = [records] { records->TestTable(); };
+    fmGame.hooks.ShowTable = [records] { records->ShowTable(); };
+    fmGame.hooks.ShowLoadSave = [records](std::int32_t Tag) { records->ShowLoadSave(Tag); };
 
     windows.fmBoss = new TfmBoss(&fmGame);
     const WindowSettings& loaded = fmGame.loadedSettings();

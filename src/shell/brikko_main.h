@@ -3,11 +3,13 @@
 // the message loop, and a clean end after any failure of the start-up.
 
 #include <functional>
+#include <memory>
 
 #include "window/game_players.h"
 
 namespace brikko {
 
+class RecordsWiring;
 class SettingsStore;
 class TfmAbout;
 class TfmBoss;
@@ -19,6 +21,8 @@ struct ProgramWindows {
     TfmGame* fmGame = nullptr;
     TfmAbout* fmAbout = nullptr;
     TfmNew* fmNew = nullptr;
+    // TfmFinal, TfmTable, TfmName, TfmSavedName and TfmLoadSave with their logic.
+    std::shared_ptr<RecordsWiring> records;
     TfmBoss* fmBoss = nullptr;
 };
 

@@ -8,7 +8,7 @@ add_library(brikko_program STATIC
   ${CMAKE_CURRENT_LIST_DIR}/sound_players.cpp)
 target_include_directories(brikko_program PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(brikko_program PUBLIC brikko_window brikko_shell_dialogs brikko_settings
-                                            brikko_sound)
+                                            brikko_sound brikko_records_dialogs)
 
 add_executable(brikko ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_link_libraries(brikko PRIVATE brikko_program)
