@@ -2,6 +2,7 @@
 
 #include "platform/qt/text.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -23,11 +24,21 @@ QMessageBox::Icon qtIcon(MessageIcon icon) {
     return QMessageBox::Information;
 }
 
+// The splash stays on top while the windows are made; a message of that time must not hide
+// behind it.
+bool stayOnTopWindowShown() {
+    for (const QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && widget->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            return true;
+    return false;
+}
+
 class QtMessagePresenter final : public MessagePresenter {
 public:
     MessageAnswer present(const MessageRequest& request) override {
         QMessageBox box(qtIcon(request.icon), request.caption, request.text, QMessageBox::NoButton,
                         request.owner);
+        if (stayOnTopWindowShown()) box.setWindowFlag(Qt::WindowStaysOnTopHint);
         if (request.buttons == MessageButtons::Ok) {
             box.setDefaultButton(box.addButton(QMessageBox::Ok));
             box.exec();
