@@ -3,6 +3,7 @@
 #   ./setup.sh play    install what is missing, build, start the game
 #   ./setup.sh test    install what is missing, build plain and with sanitizers, run every test
 #   ./setup.sh build   install what is missing and build only
+#   ./setup.sh package install what is missing, build, and make the Debian package in build/
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -43,6 +44,11 @@ case "${1:-play}" in
     install_missing
     build build
     ;;
+  package)
+    install_missing
+    build build -DCMAKE_BUILD_TYPE=Release -DBRIKKO_TESTS=OFF -DBRIKKO_BENCH=OFF
+    (cd build && rm -f brikko_*.deb && cpack -G DEB)
+    ;;
   play)
     install_missing
     build build -DBRIKKO_TESTS=OFF -DBRIKKO_BENCH=OFF
@@ -63,7 +69,7 @@ case "${1:-play}" in
     echo "setup: every test passed, plain and with AddressSanitizer + UndefinedBehaviorSanitizer"
     ;;
   *)
-    echo "usage: $0 play|test|build" >&2
+    echo "usage: $0 play|test|build|package" >&2
     exit 2
     ;;
 esac

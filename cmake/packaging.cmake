@@ -10,8 +10,9 @@ set(BRIKKO_LAUNCH_DAT "${BRIKKO_DAT}")
 configure_file(src/shell/brikko-launcher.sh.in "${CMAKE_BINARY_DIR}/brikko-launcher" @ONLY
                FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                 WORLD_READ WORLD_EXECUTE)
-set(BRIKKO_LAUNCH_GAME "${BRIKKO_GAME_DIR}/brikko")
-set(BRIKKO_LAUNCH_DAT "${BRIKKO_SHARE_DIR}/brikko.dat")
+# The installed launcher finds the game relative to itself, so the package works under any prefix.
+file(RELATIVE_PATH BRIKKO_LAUNCH_GAME "${CMAKE_INSTALL_FULL_BINDIR}" "${BRIKKO_GAME_DIR}/brikko")
+file(RELATIVE_PATH BRIKKO_LAUNCH_DAT "${CMAKE_INSTALL_FULL_BINDIR}" "${BRIKKO_SHARE_DIR}/brikko.dat")
 configure_file(src/shell/brikko-launcher.sh.in "${CMAKE_BINARY_DIR}/install/brikko" @ONLY)
 
 if(TARGET brikko)
@@ -23,7 +24,23 @@ install(FILES src/shell/org.example.brikko.desktop DESTINATION "${CMAKE_INSTALL_
 install(FILES src/shell/org.example.brikko.metainfo.xml DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
 install(DIRECTORY "${CMAKE_BINARY_DIR}/icons/hicolor" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons"
         OPTIONAL)
-install(FILES README.md LICENSE DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+install(FILES README.md DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+install(FILES src/shell/copyright DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+
+# The manual page and the change log, compressed as Debian expects them.
+find_program(GZIP gzip REQUIRED)
+foreach(pair "src/shell/brikko.6|brikko.6.gz" "src/shell/changelog|changelog.gz")
+  string(REPLACE "|" ";" pair "${pair}")
+  list(GET pair 0 source)
+  list(GET pair 1 packed)
+  add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/install/${packed}"
+                     COMMAND ${GZIP} -9nc "${CMAKE_SOURCE_DIR}/${source}" > "${CMAKE_BINARY_DIR}/install/${packed}"
+                     DEPENDS "${CMAKE_SOURCE_DIR}/${source}" VERBATIM)
+  list(APPEND brikko_packed_docs "${CMAKE_BINARY_DIR}/install/${packed}")
+endforeach()
+add_custom_target(brikko_docs ALL DEPENDS ${brikko_packed_docs})
+install(FILES "${CMAKE_BINARY_DIR}/install/brikko.6.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
+install(FILES "${CMAKE_BINARY_DIR}/install/changelog.gz" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME brikko)
@@ -32,7 +49,7 @@ set(CPACK_PACKAGE_VENDOR "The BRIKKO Classic developers")
 set(CPACK_PACKAGE_CONTACT "BRIKKO Classic developers <brikko@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "falling-block puzzle game in late-nineties style")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Figures of four cells fall into a well; move, turn and drop them to fill and clear rows.\nWith a record table, five save slots, sound effects and MIDI music, and a boss key.")
+    "Figures of four cells fall into a well; move, turn and drop them\nto fill and clear rows. With a record table of the ten best results,\nfive save slots, sound effects and MIDI music, and a boss key.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
