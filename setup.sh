@@ -42,12 +42,13 @@ build() { # build <folder> [cmake options...]
 case "${1:-play}" in
   build)
     install_missing
-    build build
+    build build -DBRIKKO_TESTS=ON -DBRIKKO_BENCH=ON
     ;;
   package)
     install_missing
-    build build -DCMAKE_BUILD_TYPE=Release -DBRIKKO_TESTS=OFF -DBRIKKO_BENCH=OFF
-    (cd build && rm -f brikko_*.deb && cpack -G DEB)
+    build build-package -DCMAKE_BUILD_TYPE=Release -DBRIKKO_TESTS=OFF -DBRIKKO_BENCH=OFF
+    (cd build-package && rm -f brikko_*.deb && cpack -G DEB)
+    echo "setup: package in $(ls "$(pwd)"/build-package/brikko_*.deb)"
     ;;
   play)
     install_missing
@@ -61,9 +62,9 @@ case "${1:-play}" in
     ;;
   test)
     install_missing
-    build build
+    build build -DBRIKKO_TESTS=ON -DBRIKKO_BENCH=ON
     (cd build && ctest --output-on-failure -j "$jobs")
-    build build-asan -DCMAKE_BUILD_TYPE=Debug -DBRIKKO_SANITIZE=ON -DBRIKKO_BENCH=OFF \
+    build build-asan -DCMAKE_BUILD_TYPE=Debug -DBRIKKO_SANITIZE=ON -DBRIKKO_TESTS=ON -DBRIKKO_BENCH=OFF \
       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
     (cd build-asan && ctest --output-on-failure -j "$jobs")
     echo "setup: every test passed, plain and with AddressSanitizer + UndefinedBehaviorSanitizer"
