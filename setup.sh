@@ -3,7 +3,7 @@
 #   ./setup.sh play    install what is missing, build, start the game
 #   ./setup.sh test    install what is missing, build plain and with sanitizers, run every test
 #   ./setup.sh build   install what is missing and build only
-#   ./setup.sh package install what is missing, build, and make the Debian package in build/
+#   ./setup.sh package install what is missing, build, and make the Debian package in build-package/
 set -euo pipefail
 cd "$(dirname "$0")"
 
