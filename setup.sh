@@ -53,12 +53,7 @@ case "${1:-play}" in
   play)
     install_missing
     build build -DBRIKKO_TESTS=OFF -DBRIKKO_BENCH=OFF
-    if [[ -x build/brikko-launcher ]]; then
-      exec build/brikko-launcher
-    elif [[ -x build/brikko ]]; then
-      cd build && exec ./brikko
-    fi
-    echo "setup: built $(pwd)/build/brikko.dat"
+    exec build/brikko-launcher
     ;;
   test)
     install_missing
