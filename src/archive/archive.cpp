@@ -4,6 +4,7 @@
 #include "archive/temp_files.h"
 #include "archive/up_reg.h"
 #include "platform/io_error.h"
+#include "platform/unique_fd.h"
 
 #include <array>
 #include <cerrno>
@@ -14,27 +15,6 @@
 namespace brikko {
 
 namespace {
-
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-
-    // Closes now, so a failure to flush the last write is reported.
-    void closeChecked(bool writing) {
-        const int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0 && errno != EINTR) throw IoError::fromErrno(errno, writing);
-    }
-
-private:
-    int fd_;
-};
 
 int openArchive(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -114,7 +94,7 @@ std::string Archive::ExpandFile(const std::string& Name) {
     std::int32_t size = 0;
     std::int32_t offset = 0;
     {
-        Fd directory(openArchive(archivePath_));
+        UniqueFd directory(openArchive(archivePath_));
         ArchiveEntry record = readRecord(directory.get());
         if (UpReg(record.EntryName) != UpReg(kFirstEntryName)) {
             host_.dataFileError();
@@ -137,11 +117,11 @@ std::string Archive::ExpandFile(const std::string& Name) {
         throw DataFileError();
     }
 
-    Fd data(openArchive(archivePath_));
+    UniqueFd data(openArchive(archivePath_));
     const std::int64_t dataStart = dataAreaStart + offset;
     if (::lseek(data.get(), off_t(dataStart), SEEK_SET) < 0) throw IoError::fromErrno(errno, false);
 
-    Fd temp(::open(tempName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    UniqueFd temp(::open(tempName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (temp.get() < 0) throw IoError::fromErrno(errno, true);
 
     const std::size_t fullBlocks = std::size_t(size) / kCopyBlockBytes;

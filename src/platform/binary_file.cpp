@@ -1,6 +1,7 @@
 #include "platform/binary_file.h"
 
 #include "platform/io_error.h"
+#include "platform/unique_fd.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -11,25 +12,6 @@
 namespace brikko {
 
 namespace {
-
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    int release() {
-        int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-
-private:
-    int fd_;
-};
 
 int openForReading(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -65,14 +47,14 @@ bool fileExists(const std::string& path) {
 }
 
 std::vector<std::uint8_t> readFileHead(const std::string& path, std::size_t count) {
-    Fd fd(openForReading(path));
+    UniqueFd fd(openForReading(path));
     std::vector<std::uint8_t> bytes(count);
     if (readSome(fd.get(), bytes.data(), count) < count) throw IoError(IoFault::ReadBeyondEnd, 100);
     return bytes;
 }
 
 std::vector<std::uint8_t> readFileUpTo(const std::string& path, std::size_t limit) {
-    Fd fd(openForReading(path));
+    UniqueFd fd(openForReading(path));
     std::vector<std::uint8_t> bytes(limit);
     bytes.resize(readSome(fd.get(), bytes.data(), limit));
     return bytes;
@@ -80,7 +62,7 @@ std::vector<std::uint8_t> readFileUpTo(const std::string& path, std::size_t limi
 
 void writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
     std::string temp = path + ".tmp-XXXXXX";
-    Fd fd(::mkstemp(temp.data()));
+    UniqueFd fd(::mkstemp(temp.data()));
     if (fd.get() < 0) throw IoError::fromErrno(errno, true);
     auto fail = [&](int err) {
         ::close(fd.release());
