@@ -94,6 +94,26 @@ void BM_EffectStartLatency(benchmark::State& state) {
 }
 BENCHMARK(BM_EffectStartLatency)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 
+// What Open costs the caller, and how long after it the synthesizer is ready to sound.
+void BM_MusicOpen(benchmark::State& state) {
+    Session session;
+    if (!session.sound->deviceOpen()) return state.SkipWithError("no audio device");
+    MidiPlayer& music = session.sound->mpMidi();
+    testing::writeBytes("busy.mid", busyTune());
+    music.SetFileName("busy.mid");
+    double ready = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        music.Open();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        if (!music.waitUntilReady(std::chrono::seconds(10)))
+            return state.SkipWithError("no synthesizer");
+        ready += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    state.counters["ready_ms"] = ready * 1e3 / double(state.iterations());
+}
+BENCHMARK(BM_MusicOpen)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
 // Synthesizer time for one second of music, rendered by hand with the mixer's hook taken away.
 void BM_MusicRenderPerAudioSecond(benchmark::State& state) {
     Session session;
@@ -102,6 +122,8 @@ void BM_MusicRenderPerAudioSecond(benchmark::State& state) {
     testing::writeBytes("busy.mid", busyTune());
     music.SetFileName("busy.mid");
     music.Open();
+    if (!music.waitUntilReady(std::chrono::seconds(10)))
+        return state.SkipWithError("no synthesizer");
     Mix_HookMusic(nullptr, nullptr);
     const int channels = session.sound->device().outputChannels();
     const int buffers = session.sound->device().frequency() / AudioDevice::kBufferFrames;

@@ -5,14 +5,22 @@
 #include <SDL_mixer.h>
 #include <fluidsynth.h>
 
+#include "platform/binary_file.h"
+
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <optional>
+#include <system_error>
 #include <vector>
 
 namespace brikko {
 
 namespace {
+
+// Voices the synthesizer keeps: the game's music needs about two dozen at its busiest, and
+// each voice costs memory whether it sounds or not.
+constexpr int kPolyphony = 64;
 
 // Music files are small; anything bigger is not one.
 constexpr std::size_t kMaxFileBytes = 16 << 20;
@@ -40,22 +48,16 @@ void quietSynthesizerLog() {
 
 } // namespace
 
-struct MidiPlayer::Synth {
+// The synthesizer, its sound font and the file player with the music loaded.
+struct MidiPlayer::Engine {
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
     fluid_player_t* player = nullptr;
-    int outputChannels = 2;
-    std::vector<std::int16_t> stereo; // render buffer for a mono device
 
-    std::int32_t total = 0;
-    std::int32_t tick = 0; // where the last rendered buffer ended
-    bool playing = false;
-    bool ended = false;
-
-    Synth() = default;
-    Synth(const Synth&) = delete;
-    Synth& operator=(const Synth&) = delete;
-    ~Synth() {
+    Engine() = default;
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    ~Engine() {
         if (player != nullptr) {
             fluid_player_stop(player);
             delete_fluid_player(player);
@@ -63,6 +65,19 @@ struct MidiPlayer::Synth {
         if (synth != nullptr) delete_fluid_synth(synth);
         if (settings != nullptr) delete_fluid_settings(settings);
     }
+};
+
+// The open file and its play state; the engine arrives from the loader.
+struct MidiPlayer::Synth {
+    std::unique_ptr<Engine> engine;
+    bool failed = false; // the loader could not make the engine
+    int outputChannels = 2;
+    std::vector<std::int16_t> stereo; // render buffer for a mono device
+
+    std::int32_t total = 0;
+    std::int32_t tick = 0; // where the last rendered buffer ended
+    bool playing = false;
+    bool ended = false;
 };
 
 MidiPlayer::MidiPlayer(AudioDevice& device) : device_(device) {}
@@ -83,38 +98,65 @@ void MidiPlayer::Open() {
 
     const std::string& name = FileName();
     const std::vector<std::uint8_t> bytes = readWholeFile(name);
-    const std::optional<MidiFile> file = readMidiFile(bytes.data(), bytes.size());
+    std::optional<MidiFile> file = readMidiFile(bytes.data(), bytes.size());
     // The synthesizer's own test as well: a file it would not take must never reach its player.
     if (!file || (!file->wrapped && !fluid_is_midifile(name.c_str())))
         throw MediaError("Not a MIDI file: " + name);
+    std::string soundFont;
+    {
+        std::lock_guard lock(mutex_);
+        soundFont = soundFont_;
+    }
+    if (!fileExists(soundFont)) throw MediaError("Cannot load the sound font " + soundFont);
 
     quietSynthesizerLog();
     auto s = std::make_unique<Synth>();
-    s->settings = new_fluid_settings();
-    if (s->settings == nullptr) throw MediaError("Cannot start the synthesizer");
-    fluid_settings_setnum(s->settings, "synth.sample-rate", device_.frequency());
-    fluid_settings_setnum(s->settings, "synth.gain", gain_);
-    // Ticks advance with the rendered samples, so position and sound never drift apart.
-    fluid_settings_setstr(s->settings, "player.timing-source", "sample");
-    s->synth = new_fluid_synth(s->settings);
-    if (s->synth == nullptr) throw MediaError("Cannot start the synthesizer");
-    if (fluid_synth_sfload(s->synth, kSoundFont, 1) == FLUID_FAILED)
-        throw MediaError(std::string("Cannot load the sound font ") + kSoundFont);
-    s->player = new_fluid_player(s->synth);
-    if (s->player == nullptr ||
-        fluid_player_add_mem(s->player, file->bytes.data(), file->bytes.size()) != FLUID_OK)
-        throw MediaError("Cannot load the music: " + name);
     s->outputChannels = std::max(1, device_.outputChannels());
     s->total = file->totalTicks;
-
     {
         std::lock_guard lock(mutex_);
         synth_ = std::move(s);
     }
+    try {
+        loader_ = std::thread(&MidiPlayer::load, this, std::move(file->bytes), std::move(soundFont),
+                              double(device_.frequency()));
+    } catch (const std::system_error&) {
+        std::lock_guard lock(mutex_);
+        synth_.reset();
+        throw MediaError("Cannot start the synthesizer");
+    }
     Mix_HookMusic(&MidiPlayer::hook, this);
 }
 
+void MidiPlayer::load(std::vector<std::uint8_t> midi, std::string soundFont, double sampleRate) {
+    std::unique_ptr<Engine> engine = makeEngine(midi, soundFont, sampleRate);
+    {
+        std::lock_guard lock(mutex_);
+        Synth* s = synth_.get();
+        if (engine == nullptr) {
+            s->failed = true;
+            if (s->playing) endLocked(*s);
+        } else {
+            fluid_synth_set_gain(engine->synth, gain_);
+            // Whatever Play, Stop and Rewind did meanwhile left the position at 0.
+            if (s->playing) fluid_player_play(engine->player);
+            s->engine = std::move(engine);
+        }
+    }
+    settled_.notify_all();
+}
+
+bool MidiPlayer::waitUntilReady(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex_);
+    settled_.wait_for(lock, timeout, [this] {
+        return synth_ == nullptr || synth_->engine != nullptr || synth_->failed;
+    });
+    return synth_ != nullptr && synth_->engine != nullptr;
+}
+
 void MidiPlayer::Close() {
+    // The loader writes into synth_; it is done before synth_ goes.
+    if (loader_.joinable()) loader_.join();
     if (!IsOpen()) return;
     // Once the hook is gone the audio thread no longer enters render. A closed device has
     // dropped it already.
@@ -134,17 +176,18 @@ void MidiPlayer::render(std::uint8_t* stream, int len) {
     std::memset(stream, 0, std::size_t(std::max(0, len)));
     std::lock_guard lock(mutex_);
     Synth* s = synth_.get();
-    if (s == nullptr) return;
-    if (!s->playing && fluid_synth_get_active_voice_count(s->synth) == 0) return;
+    if (s == nullptr || s->engine == nullptr) return;
+    Engine& e = *s->engine;
+    if (!s->playing && fluid_synth_get_active_voice_count(e.synth) == 0) return;
 
     const int channels = s->outputChannels;
     const int frames = len / int(sizeof(std::int16_t)) / channels;
     auto* out = reinterpret_cast<std::int16_t*>(stream);
     if (channels >= 2) {
-        fluid_synth_write_s16(s->synth, frames, out, 0, channels, out, 1, channels);
+        fluid_synth_write_s16(e.synth, frames, out, 0, channels, out, 1, channels);
     } else {
         s->stereo.resize(std::size_t(frames) * 2);
-        fluid_synth_write_s16(s->synth, frames, s->stereo.data(), 0, 2, s->stereo.data(), 1, 2);
+        fluid_synth_write_s16(e.synth, frames, s->stereo.data(), 0, 2, s->stereo.data(), 1, 2);
         for (int i = 0; i < frames; ++i)
             out[i] = std::int16_t((s->stereo[2 * i] + s->stereo[2 * i + 1]) / 2);
     }
@@ -152,24 +195,29 @@ void MidiPlayer::render(std::uint8_t* stream, int len) {
     if (!s->playing) return;
     // The player knows the length once it has loaded the file on this render; it wins over
     // our own count should the two ever differ.
-    const int total = fluid_player_get_total_ticks(s->player);
+    const int total = fluid_player_get_total_ticks(e.player);
     if (total > 0) s->total = total;
-    s->tick = fluid_player_get_current_tick(s->player);
+    s->tick = fluid_player_get_current_tick(e.player);
     // The player runs on for seconds past the last event before it reports its end; the end is
     // the moment the ticks pass the length. A file the player refused ends at once.
-    if (s->tick >= s->total || fluid_player_get_status(s->player) != FLUID_PLAYER_PLAYING) {
-        fluid_player_stop(s->player);
-        s->playing = false;
-        s->ended = true;
-        s->tick = s->total;
-    }
+    if (s->tick >= s->total || fluid_player_get_status(e.player) != FLUID_PLAYER_PLAYING)
+        endLocked(*s);
+}
+
+void MidiPlayer::endLocked(Synth& s) {
+    if (s.engine != nullptr) fluid_player_stop(s.engine->player);
+    s.playing = false;
+    s.ended = true;
+    s.tick = s.total;
 }
 
 void MidiPlayer::rewindLocked() {
     Synth* s = synth_.get();
-    fluid_player_stop(s->player);
-    fluid_player_seek(s->player, 0);
-    fluid_synth_all_sounds_off(s->synth, -1);
+    if (s->engine != nullptr) {
+        fluid_player_stop(s->engine->player);
+        fluid_player_seek(s->engine->player, 0);
+        fluid_synth_all_sounds_off(s->engine->synth, -1);
+    }
     s->playing = false;
     s->ended = false;
     s->tick = 0;
@@ -180,8 +228,12 @@ void MidiPlayer::Play() {
     Synth* s = synth_.get();
     if (s == nullptr || s->playing) return;
     if (s->ended || s->tick >= s->total) rewindLocked();
-    fluid_player_play(s->player);
     s->playing = true;
+    if (s->engine != nullptr) {
+        fluid_player_play(s->engine->player);
+    } else if (s->failed) {
+        endLocked(*s);
+    }
 }
 
 void MidiPlayer::Stop() {
@@ -189,8 +241,10 @@ void MidiPlayer::Stop() {
     Synth* s = synth_.get();
     if (s == nullptr) return;
     // The player keeps its place and goes on from it on the next play.
-    if (s->playing) fluid_player_stop(s->player);
-    fluid_synth_all_sounds_off(s->synth, -1);
+    if (s->engine != nullptr) {
+        if (s->playing) fluid_player_stop(s->engine->player);
+        fluid_synth_all_sounds_off(s->engine->synth, -1);
+    }
     s->playing = false;
 }
 
@@ -214,7 +268,34 @@ std::int32_t MidiPlayer::Length() {
 void MidiPlayer::setGain(float gain) {
     std::lock_guard lock(mutex_);
     gain_ = std::clamp(gain, 0.0f, 10.0f);
-    if (synth_ != nullptr) fluid_synth_set_gain(synth_->synth, gain_);
+    if (synth_ != nullptr && synth_->engine != nullptr)
+        fluid_synth_set_gain(synth_->engine->synth, gain_);
+}
+
+void MidiPlayer::setSoundFont(std::string path) {
+    std::lock_guard lock(mutex_);
+    soundFont_ = std::move(path);
+}
+
+std::unique_ptr<MidiPlayer::Engine> MidiPlayer::makeEngine(const std::vector<std::uint8_t>& midi,
+                                                           const std::string& soundFont,
+                                                           double sampleRate) {
+    auto e = std::make_unique<Engine>();
+    e->settings = new_fluid_settings();
+    if (e->settings == nullptr) return nullptr;
+    fluid_settings_setnum(e->settings, "synth.sample-rate", sampleRate);
+    // Ticks advance with the rendered samples, so position and sound never drift apart.
+    fluid_settings_setstr(e->settings, "player.timing-source", "sample");
+    fluid_settings_setint(e->settings, "synth.polyphony", kPolyphony);
+    fluid_settings_setint(e->settings, "synth.dynamic-sample-loading", 1);
+    e->synth = new_fluid_synth(e->settings);
+    if (e->synth == nullptr) return nullptr;
+    if (fluid_synth_sfload(e->synth, soundFont.c_str(), 1) == FLUID_FAILED) return nullptr;
+    e->player = new_fluid_player(e->synth);
+    if (e->player == nullptr ||
+        fluid_player_add_mem(e->player, midi.data(), midi.size()) != FLUID_OK)
+        return nullptr;
+    return e;
 }
 
 } // namespace brikko

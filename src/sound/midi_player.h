@@ -1,15 +1,21 @@
 #pragma once
 // The background music: a FluidSynth file player whose synthesizer renders into the mixer's
 // music hook, so that music and effects share the one audio device. Position and length are
-// MIDI ticks. The file is checked and read into memory on Open; the synthesizer's own audio
-// driver is never started.
+// MIDI ticks. The file is checked and read into memory on Open; the synthesizer and its sound
+// font are made on a thread of their own, so Open returns at once and the music begins to sound
+// as soon as they are ready. The synthesizer's own audio driver is never started.
 
 #include "sound/audio_device.h"
 #include "sound/media_player.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace brikko {
 
@@ -25,10 +31,15 @@ public:
     MidiPlayer& operator=(const MidiPlayer&) = delete;
     ~MidiPlayer() override;
 
+    // Fails at once on a missing or damaged file and on a missing sound font. Position and
+    // Length are valid on return; Play may be called straight away.
     void Open() override;
+    // Waits for the synthesizer should it still be in the making.
     void Close() override;
     bool IsOpen() const override;
 
+    // Before the synthesizer is ready the position stays where it is; the music starts from it
+    // once the synthesizer is there. A sound font it cannot read makes every play end at once.
     void Play() override;
     void Stop() override;
     void Rewind() override;
@@ -38,22 +49,38 @@ public:
 
     // Loudness of the music, on FluidSynth's gain scale (0 to 10); kept across Open and Close.
     void setGain(float gain);
+    // The sound font the next Open uses; kSoundFont unless changed.
+    void setSoundFont(std::string path);
+
+    // Waits until the synthesizer of the open file is made or has failed, at most the timeout.
+    // True when it is ready to sound.
+    bool waitUntilReady(std::chrono::milliseconds timeout);
 
     // Fills one buffer of the mixer's music stream. The mixer calls it on its audio thread
     // while the player is open; it is public so that the render cost can be measured.
     void render(std::uint8_t* stream, int len);
 
 private:
+    struct Engine;
     struct Synth;
     static void hook(void* self, std::uint8_t* stream, int len);
+    // Null when the synthesizer, the sound font or the music will not load.
+    static std::unique_ptr<Engine> makeEngine(const std::vector<std::uint8_t>& midi,
+                                              const std::string& soundFont, double sampleRate);
+    void load(std::vector<std::uint8_t> midi, std::string soundFont, double sampleRate);
     void rewindLocked();
+    void endLocked(Synth& s);
 
     AudioDevice& device_;
-    // Guards synth_ and the play state against the audio thread. Never held while calling
-    // into SDL_mixer, whose audio lock the hook runs under.
+    // Guards synth_, gain_ and the play state against the audio thread and the loader. Never
+    // held while calling into SDL_mixer, whose audio lock the hook runs under.
     mutable std::mutex mutex_;
+    std::condition_variable settled_; // the loader has finished, one way or the other
     std::unique_ptr<Synth> synth_;
     float gain_ = kDefaultGain;
+    std::string soundFont_ = kSoundFont;
+    // Makes the synthesizer of the open file; joined by Close.
+    std::thread loader_;
 };
 
 } // namespace brikko

@@ -186,6 +186,79 @@ TEST_F(MidiPlayerTest, MusicIsHeardWhilePlayingAndFallsSilentOnStopAndClose) {
     Mix_SetPostMix(nullptr, nullptr);
 }
 
+// Play and Stop reach the player before its synthesizer exists; the synthesizer must take over
+// the state they left, not start on its own.
+TEST_F(MidiPlayerTest, StoppedBeforeTheSynthesizerIsReadyStaysSilentAtTheStart) {
+    Mix_SetPostMix(&measureOutput, nullptr);
+    loudest = 0;
+    openWith(player(), "music.mid", shortTune());
+    player().Play();
+    player().Stop();
+    EXPECT_EQ(player().Position(), 0);
+    ASSERT_TRUE(player().waitUntilReady(5s));
+    std::this_thread::sleep_for(60ms);
+    EXPECT_EQ(loudest, 0) << "sound after Stop";
+    EXPECT_EQ(player().Position(), 0);
+    Mix_SetPostMix(nullptr, nullptr);
+
+    player().Play();
+    EXPECT_TRUE(playsToTheEnd(player()));
+}
+
+TEST_F(MidiPlayerTest, GainSetBeforeTheSynthesizerIsReadyApplies) {
+    Mix_SetPostMix(&measureOutput, nullptr);
+    loudest = 0;
+    openWith(player(), "music.mid",
+             testing::standardMidiFile(0, 1,
+                                       testing::trackChunk(testing::noteEvents(2, 200, 0, 0, 89))));
+    player().setGain(0);
+    player().Play();
+    ASSERT_TRUE(waitFor([&] { return player().Position() > 30; }));
+    EXPECT_LE(loudest, 2) << "sound at gain 0"; // the synthesizer's dither is all there is
+
+    player().setGain(MidiPlayer::kDefaultGain);
+    EXPECT_TRUE(waitFor([] { return loudest > 100; }));
+    Mix_SetPostMix(nullptr, nullptr);
+}
+
+TEST_F(MidiPlayerTest, CloseWhileTheSynthesizerIsMadeAndOpenAgain) {
+    for (int round = 0; round < 3; ++round) {
+        openWith(player(), "music.mid", shortTune());
+        if (round == 1) player().Play();
+        player().Close();
+        EXPECT_FALSE(player().IsOpen());
+        EXPECT_EQ(player().Position(), 0);
+    }
+    openWith(player(), "music.mid", shortTune());
+    player().Play();
+    EXPECT_TRUE(playsToTheEnd(player()));
+}
+
+TEST_F(MidiPlayerTest, MissingSoundFontFailsTheOpenAtOnce) {
+    player().setSoundFont("missing.sf2");
+    testing::writeBytes("music.mid", shortTune());
+    player().SetFileName("music.mid");
+    EXPECT_THROW(player().Open(), MediaError);
+    EXPECT_FALSE(player().IsOpen());
+}
+
+// A sound font that turns out to be unreadable is found on the loader; the music then ends at
+// once on every play, as a file the synthesizer refused does.
+TEST_F(MidiPlayerTest, UnreadableSoundFontMakesEveryPlayEndAtOnce) {
+    testing::writeBytes("font.sf2", testing::waveFile(20));
+    player().setSoundFont("font.sf2");
+    openWith(player(), "music.mid", shortTune());
+    EXPECT_EQ(player().Length(), 96);
+    EXPECT_EQ(player().Position(), 0);
+    player().Play(); // possibly before the loader has failed
+    EXPECT_TRUE(playsToTheEnd(player()));
+    EXPECT_FALSE(player().waitUntilReady(5s));
+    player().Rewind();
+    EXPECT_EQ(player().Position(), 0);
+    player().Play();
+    EXPECT_EQ(player().Position(), player().Length());
+}
+
 TEST_F(MidiPlayerTest, CloseIsHarmlessTwiceAndAnotherFileOpensInItsPlace) {
     player().Close(); // never opened
     openWith(player(), "music.mid", shortTune());
