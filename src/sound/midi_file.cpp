@@ -63,7 +63,8 @@ bool skip(const std::uint8_t*& p, const std::uint8_t* end, std::uint32_t count) 
 }
 
 // The length in ticks of one track, up to its end-of-track event or the end of its chunk.
-std::optional<std::int64_t> trackTicks(const std::uint8_t* p, const std::uint8_t* end) {
+std::optional<std::int64_t> trackTicks(const std::uint8_t* p, const std::uint8_t* end,
+                                       std::bitset<128>& programs) {
     std::int64_t ticks = 0;
     std::uint8_t running = 0;
     while (p != end) {
@@ -82,6 +83,7 @@ std::optional<std::int64_t> trackTicks(const std::uint8_t* p, const std::uint8_t
         if (status < 0xF0) {
             running = status;
             const std::uint8_t kind = status & 0xF0;
+            if (kind == 0xC0 && p != end) programs.set(*p & 0x7F);
             if (!skip(p, end, kind == 0xC0 || kind == 0xD0 ? 1 : 2)) return std::nullopt;
         } else if (status == 0xF0 || status == 0xF7) {
             std::uint32_t length = 0;
@@ -99,7 +101,7 @@ std::optional<std::int64_t> trackTicks(const std::uint8_t* p, const std::uint8_t
     return ticks;
 }
 
-std::optional<std::int32_t> standardFileTicks(Bytes in) {
+std::optional<std::int32_t> standardFileTicks(Bytes in, std::bitset<128>& programs) {
     if (!tagAt(in, 0, "MThd") || in.size < 14) return std::nullopt;
     const std::size_t headerLength = bigEndian32(in.data + 4);
     if (headerLength < 6 || headerLength > in.size - 8) return std::nullopt;
@@ -117,7 +119,7 @@ std::optional<std::int32_t> standardFileTicks(Bytes in) {
         const std::size_t body = at + 8;
         if (length > in.size - body) return std::nullopt;
         if (tagAt(in, at, "MTrk")) {
-            const auto ticks = trackTicks(in.data + body, in.data + body + length);
+            const auto ticks = trackTicks(in.data + body, in.data + body + length, programs);
             if (!ticks) return std::nullopt;
             longest = std::max(longest, *ticks);
             ++found;
@@ -139,9 +141,11 @@ std::optional<MidiFile> readMidiFile(const std::uint8_t* data, std::size_t size)
         in = *inner;
         wrapped = true;
     }
-    const auto ticks = standardFileTicks(in);
+    std::bitset<128> programs;
+    const auto ticks = standardFileTicks(in, programs);
     if (!ticks) return std::nullopt;
-    return MidiFile{std::vector<std::uint8_t>(in.data, in.data + in.size), *ticks, wrapped};
+    return MidiFile{std::vector<std::uint8_t>(in.data, in.data + in.size), *ticks, wrapped,
+                    programs};
 }
 
 } // namespace brikko

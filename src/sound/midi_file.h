@@ -3,6 +3,7 @@
 // RMI file (a RIFF "RMID" wrapper whose "data" chunk holds one). Every event of every track is
 // walked, so a damaged or foreign file is refused here rather than by the audio thread.
 
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -14,6 +15,7 @@ struct MidiFile {
     std::vector<std::uint8_t> bytes; // the standard MIDI file, unwrapped
     std::int32_t totalTicks = 0;     // the length of its longest track
     bool wrapped = false;            // it came out of an RMI file
+    std::bitset<128> programs;       // every program its program changes choose
 };
 
 std::optional<MidiFile> readMidiFile(const std::uint8_t* data, std::size_t size);

@@ -1,6 +1,7 @@
 #include "sound/midi_player.h"
 
 #include "sound/midi_file.h"
+#include "sound/sound_font_subset.h"
 
 #include <SDL_mixer.h>
 #include <fluidsynth.h>
@@ -8,6 +9,8 @@
 #include "platform/binary_file.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -21,6 +24,10 @@ namespace {
 // Voices the synthesizer keeps: the game's music needs about two dozen at its busiest, and
 // each voice costs memory whether it sounds or not.
 constexpr int kPolyphony = 64;
+
+// The loader leaves the first moments after Open to the rest of the program's start-up, which
+// its work would slow; a Play cuts the wait short.
+constexpr auto kLoadDelay = std::chrono::milliseconds(500);
 
 // Music files are small; anything bigger is not one.
 constexpr std::size_t kMaxFileBytes = 16 << 20;
@@ -44,6 +51,54 @@ void quietSynthesizerLog() {
         for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level)
             fluid_set_log_function(level, nullptr, nullptr);
     });
+}
+
+// The synthesizer reads a cut-down sound font from memory through these. Its loader opens the
+// font on the thread that asks for it, so the bytes are handed over in a thread-local.
+thread_local const std::vector<std::uint8_t>* fontInMemory = nullptr;
+
+struct MemoryFile {
+    const std::vector<std::uint8_t>* bytes;
+    std::size_t at = 0;
+};
+
+void* openMemoryFont(const char*) {
+    return fontInMemory != nullptr ? new MemoryFile{fontInMemory} : nullptr;
+}
+
+int readMemoryFont(void* buffer, fluid_long_long_t count, void* handle) {
+    auto* f = static_cast<MemoryFile*>(handle);
+    if (count < 0 || std::uint64_t(count) > f->bytes->size() - f->at) return FLUID_FAILED;
+    std::memcpy(buffer, f->bytes->data() + f->at, std::size_t(count));
+    f->at += std::size_t(count);
+    return FLUID_OK;
+}
+
+int seekMemoryFont(void* handle, fluid_long_long_t offset, int origin) {
+    auto* f = static_cast<MemoryFile*>(handle);
+    const fluid_long_long_t base = origin == SEEK_SET   ? 0
+                                   : origin == SEEK_CUR ? fluid_long_long_t(f->at)
+                                                        : fluid_long_long_t(f->bytes->size());
+    const fluid_long_long_t to = base + offset;
+    if (to < 0 || std::uint64_t(to) > f->bytes->size()) return FLUID_FAILED;
+    f->at = std::size_t(to);
+    return FLUID_OK;
+}
+
+fluid_long_long_t tellMemoryFont(void* handle) {
+    return fluid_long_long_t(static_cast<MemoryFile*>(handle)->at);
+}
+
+int closeMemoryFont(void* handle) {
+    delete static_cast<MemoryFile*>(handle);
+    return FLUID_OK;
+}
+
+// The synthesizer caches sample data by font name across its instances; every cut-down font
+// gets a name of its own, which names no file.
+std::string memoryFontName(const std::string& soundFont) {
+    static std::atomic<unsigned> serial{0};
+    return soundFont + "#only-the-programs-of-the-music-" + std::to_string(++serial);
 }
 
 } // namespace
@@ -71,6 +126,7 @@ struct MidiPlayer::Engine {
 struct MidiPlayer::Synth {
     std::unique_ptr<Engine> engine;
     bool failed = false; // the loader could not make the engine
+    bool wanted = false; // the engine is needed now: the loader waits no longer
     int outputChannels = 2;
     std::vector<std::int16_t> stereo; // render buffer for a mono device
 
@@ -118,7 +174,7 @@ void MidiPlayer::Open() {
         synth_ = std::move(s);
     }
     try {
-        loader_ = std::thread(&MidiPlayer::load, this, std::move(file->bytes), std::move(soundFont),
+        loader_ = std::thread(&MidiPlayer::load, this, std::move(*file), std::move(soundFont),
                               double(device_.frequency()));
     } catch (const std::system_error&) {
         std::lock_guard lock(mutex_);
@@ -128,8 +184,13 @@ void MidiPlayer::Open() {
     Mix_HookMusic(&MidiPlayer::hook, this);
 }
 
-void MidiPlayer::load(std::vector<std::uint8_t> midi, std::string soundFont, double sampleRate) {
-    std::unique_ptr<Engine> engine = makeEngine(midi, soundFont, sampleRate);
+void MidiPlayer::load(MidiFile music, std::string soundFont, double sampleRate) {
+    {
+        std::unique_lock lock(mutex_);
+        wake_.wait_for(lock, kLoadDelay, [this] { return closing_ || synth_->wanted; });
+        if (closing_) return;
+    }
+    std::unique_ptr<Engine> engine = makeEngine(music, soundFont, sampleRate);
     {
         std::lock_guard lock(mutex_);
         Synth* s = synth_.get();
@@ -148,6 +209,7 @@ void MidiPlayer::load(std::vector<std::uint8_t> midi, std::string soundFont, dou
 
 bool MidiPlayer::waitUntilReady(std::chrono::milliseconds timeout) {
     std::unique_lock lock(mutex_);
+    wantEngineLocked();
     settled_.wait_for(lock, timeout, [this] {
         return synth_ == nullptr || synth_->engine != nullptr || synth_->failed;
     });
@@ -155,8 +217,18 @@ bool MidiPlayer::waitUntilReady(std::chrono::milliseconds timeout) {
 }
 
 void MidiPlayer::Close() {
-    // The loader writes into synth_; it is done before synth_ goes.
-    if (loader_.joinable()) loader_.join();
+    // The loader writes into synth_; it is done before synth_ goes. One still waiting to begin
+    // gives up.
+    if (loader_.joinable()) {
+        {
+            std::lock_guard lock(mutex_);
+            closing_ = true;
+        }
+        wake_.notify_all();
+        loader_.join();
+        std::lock_guard lock(mutex_);
+        closing_ = false;
+    }
     if (!IsOpen()) return;
     // Once the hook is gone the audio thread no longer enters render. A closed device has
     // dropped it already.
@@ -229,11 +301,18 @@ void MidiPlayer::Play() {
     if (s == nullptr || s->playing) return;
     if (s->ended || s->tick >= s->total) rewindLocked();
     s->playing = true;
+    wantEngineLocked();
     if (s->engine != nullptr) {
         fluid_player_play(s->engine->player);
     } else if (s->failed) {
         endLocked(*s);
     }
+}
+
+void MidiPlayer::wantEngineLocked() {
+    if (synth_ == nullptr || synth_->wanted) return;
+    synth_->wanted = true;
+    wake_.notify_all();
 }
 
 void MidiPlayer::Stop() {
@@ -277,9 +356,14 @@ void MidiPlayer::setSoundFont(std::string path) {
     soundFont_ = std::move(path);
 }
 
-std::unique_ptr<MidiPlayer::Engine> MidiPlayer::makeEngine(const std::vector<std::uint8_t>& midi,
-                                                           const std::string& soundFont,
-                                                           double sampleRate) {
+std::unique_ptr<MidiPlayer::Engine>
+MidiPlayer::makeEngine(const MidiFile& music, const std::string& soundFont, double sampleRate) {
+    // Only the presets the music can choose: channels start on program 0, and the synthesizer
+    // falls back to a program's bank 0 preset and to the program 0 drum kit.
+    std::bitset<128> programs = music.programs;
+    programs.set(0);
+    const std::optional<std::vector<std::uint8_t>> subset = soundFontSubset(soundFont, programs);
+
     auto e = std::make_unique<Engine>();
     e->settings = new_fluid_settings();
     if (e->settings == nullptr) return nullptr;
@@ -287,13 +371,28 @@ std::unique_ptr<MidiPlayer::Engine> MidiPlayer::makeEngine(const std::vector<std
     // Ticks advance with the rendered samples, so position and sound never drift apart.
     fluid_settings_setstr(e->settings, "player.timing-source", "sample");
     fluid_settings_setint(e->settings, "synth.polyphony", kPolyphony);
-    fluid_settings_setint(e->settings, "synth.dynamic-sample-loading", 1);
+    // The whole font is only the fallback for one that cannot be cut down; its samples then
+    // load as presets are chosen instead of all at once.
+    fluid_settings_setint(e->settings, "synth.dynamic-sample-loading", subset ? 0 : 1);
     e->synth = new_fluid_synth(e->settings);
     if (e->synth == nullptr) return nullptr;
-    if (fluid_synth_sfload(e->synth, soundFont.c_str(), 1) == FLUID_FAILED) return nullptr;
+    int loaded = FLUID_FAILED;
+    if (subset) {
+        fluid_sfloader_t* loader = new_fluid_defsfloader(e->settings);
+        if (loader != nullptr) {
+            fluid_sfloader_set_callbacks(loader, openMemoryFont, readMemoryFont, seekMemoryFont,
+                                         tellMemoryFont, closeMemoryFont);
+            fluid_synth_add_sfloader(e->synth, loader);
+            fontInMemory = &*subset;
+            loaded = fluid_synth_sfload(e->synth, memoryFontName(soundFont).c_str(), 1);
+            fontInMemory = nullptr;
+        }
+    }
+    if (loaded == FLUID_FAILED) loaded = fluid_synth_sfload(e->synth, soundFont.c_str(), 1);
+    if (loaded == FLUID_FAILED) return nullptr;
     e->player = new_fluid_player(e->synth);
     if (e->player == nullptr ||
-        fluid_player_add_mem(e->player, midi.data(), midi.size()) != FLUID_OK)
+        fluid_player_add_mem(e->player, music.bytes.data(), music.bytes.size()) != FLUID_OK)
         return nullptr;
     return e;
 }

@@ -2,11 +2,13 @@
 // The background music: a FluidSynth file player whose synthesizer renders into the mixer's
 // music hook, so that music and effects share the one audio device. Position and length are
 // MIDI ticks. The file is checked and read into memory on Open; the synthesizer and its sound
-// font are made on a thread of their own, so Open returns at once and the music begins to sound
-// as soon as they are ready. The synthesizer's own audio driver is never started.
+// font, cut down to the programs the music uses, are made on a thread of their own, so Open
+// returns at once. That thread begins a moment after Open, or at once on Play, and the music
+// sounds as soon as it is done. The synthesizer's own audio driver is never started.
 
 #include "sound/audio_device.h"
 #include "sound/media_player.h"
+#include "sound/midi_file.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -52,8 +54,8 @@ public:
     // The sound font the next Open uses; kSoundFont unless changed.
     void setSoundFont(std::string path);
 
-    // Waits until the synthesizer of the open file is made or has failed, at most the timeout.
-    // True when it is ready to sound.
+    // Has the synthesizer of the open file made now and waits until it is made or has failed,
+    // at most the timeout. True when it is ready to sound.
     bool waitUntilReady(std::chrono::milliseconds timeout);
 
     // Fills one buffer of the mixer's music stream. The mixer calls it on its audio thread
@@ -65,17 +67,20 @@ private:
     struct Synth;
     static void hook(void* self, std::uint8_t* stream, int len);
     // Null when the synthesizer, the sound font or the music will not load.
-    static std::unique_ptr<Engine> makeEngine(const std::vector<std::uint8_t>& midi,
-                                              const std::string& soundFont, double sampleRate);
-    void load(std::vector<std::uint8_t> midi, std::string soundFont, double sampleRate);
+    static std::unique_ptr<Engine> makeEngine(const MidiFile& music, const std::string& soundFont,
+                                              double sampleRate);
+    void load(MidiFile music, std::string soundFont, double sampleRate);
     void rewindLocked();
     void endLocked(Synth& s);
+    void wantEngineLocked();
 
     AudioDevice& device_;
     // Guards synth_, gain_ and the play state against the audio thread and the loader. Never
     // held while calling into SDL_mixer, whose audio lock the hook runs under.
     mutable std::mutex mutex_;
     std::condition_variable settled_; // the loader has finished, one way or the other
+    std::condition_variable wake_;    // the loader is to begin at once, or to give up
+    bool closing_ = false;
     std::unique_ptr<Synth> synth_;
     float gain_ = kDefaultGain;
     std::string soundFont_ = kSoundFont;

@@ -5,6 +5,7 @@ add_library(brikko_sound STATIC
   wave_player.cpp
   midi_file.cpp
   midi_player.cpp
+  sound_font_subset.cpp
   sound_system.cpp)
 target_include_directories(brikko_sound PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(brikko_sound PUBLIC
