@@ -54,6 +54,20 @@ INSTANTIATE_TEST_SUITE_P(
                       Readable{"ForeignChunkSkipped", withForeignChunk(), 50, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(MidiFileTest, GathersTheProgramsOfEveryTrackAndChannel) {
+    Bytes chunks = testing::trackChunk(testing::noteEvents(1, 50, 0, 0, 33));
+    testing::append(chunks, testing::trackChunk(testing::noteEvents(1, 50, 0, 9, 80)));
+    // A second program change in running status.
+    testing::append(chunks,
+                    testing::trackChunk({0x00, 0xC3, 0x04, 0x10, 0x05, 0x00, 0xFF, 0x2F, 0x00}));
+    const Bytes file = testing::standardMidiFile(1, 3, chunks);
+    const auto midi = readMidiFile(file.data(), file.size());
+    ASSERT_TRUE(midi.has_value());
+    std::bitset<128> expected;
+    for (const int p : {4, 5, 33, 80}) expected.set(std::size_t(p));
+    EXPECT_EQ(midi->programs, expected);
+}
+
 struct Refused {
     const char* name;
     Bytes file;
