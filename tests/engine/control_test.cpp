@@ -29,6 +29,30 @@ TEST_F(ControlTest, ANewGameStartsAtTheChosenLevelWithTheFirstFigureInFullView) 
     EXPECT_EQ(fake.log.only({"Randomize", "below"}).front(), "Randomize");
 }
 
+TEST_F(ControlTest, ANewGameResetsDrawsTheFiguresAndStartsInThisOrder) {
+    fake.options.checked_[Option::cbRndColor] = true;
+    fake.random.script_ = {0, 2, 4, 6}; // a square, then an S; colours 5 and 7
+    engine.sbNewGameClick();
+    EXPECT_EQ(
+        fake.log.events(),
+        (std::vector<std::string>{
+            "ShowNewGame",
+            // the reset
+            "tBrikko.Enabled 0", "SetEnabled sbPause 0", "SetEnabled sbSave 0", "pbScorePaint",
+            "pbLinesPaint", "pbLevelPaint", "Hide pbNext", "Hide pbField",
+            // the counters of the new game, its figures and its speed
+            "pbScorePaint", "pbLinesPaint", "pbLevelPaint", "Randomize", "below 7", "below 7",
+            "tBrikko.Interval 1485",
+            // the common start: buttons, field, colours, next box, figure, timer
+            "SetEnabled sbPause 1", "SetEnabled sbSave 1", "pbFieldPaint", "below 7", "below 7",
+            "Show pbNext", "pbNextPaint", "DrawRect 54 1 5", "DrawRect 72 1 5", "tBrikko.Enabled 1",
+            // the first tick brings the square from row -1 to row 0
+            "EraseRect 54 1", "EraseRect 72 1", "DrawRect 54 1 5", "DrawRect 72 1 5",
+            "DrawRect 54 19 5", "DrawRect 72 19 5", "mpMidi.Position", "mpMidi.Length"}));
+    EXPECT_EQ(engine.FigColor, 5);
+    EXPECT_EQ(engine.NextColor, 7);
+}
+
 TEST_F(ControlTest, TheFirstTwoFiguresAreNeverBothBars) {
     fake.random.script_ = {1, 1, 1, 5};
     engine.sbNewGameClick();

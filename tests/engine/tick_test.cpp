@@ -260,6 +260,27 @@ TEST_F(TickTest, AFigureThatFindsNoRoomEndsTheGame) {
     }
 }
 
+TEST_F(TickTest, TheLandingThatEndsTheGameScoresItsRowsButRaisesNoLevel) {
+    Running(2);
+    engine.LevelLines = 20;
+    ClearFigure();
+    FillRow(15, {6, 7});
+    Cell(3, 0) = 1; // the next square finds no room
+    Place(0, 0, 6, 14);
+    engine.NextFigNo = 0;
+    std::int32_t seenScore = -1, seenLevel = -1, seenLines = -1;
+    fake.dialogs.onTestTable_ = [&] {
+        seenScore = engine.Score;
+        seenLevel = engine.Level;
+        seenLines = engine.Lines;
+    };
+    engine.tBrikkoTimer();
+    EXPECT_EQ(seenScore, 4 * 3 + 86); // the row, at level 3, and no landing score
+    EXPECT_EQ(seenLines, 1);
+    EXPECT_EQ(seenLevel, 3);
+    EXPECT_FALSE(engine.InGame);
+}
+
 TEST_F(TickTest, LandNowLandsTheFigureInMidAir) {
     Running();
     ClearFigure();
