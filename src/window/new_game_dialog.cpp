@@ -57,6 +57,9 @@ TfmNew::TfmNew(QWidget* parent)
     bbPlay = makeButton(Panel1, QStringLiteral("Play"));
     Panel2 = new Panel(area, QRect(208, 150, 85, 28), true);
     bbCancel = makeButton(Panel2, QStringLiteral("Cancel"));
+    // Enter on an option or a level plays; left alone, the dialog would take the button after
+    // the focused one in the tab chain, "Cancel", as its default.
+    bbPlay->setDefault(true);
 
     // Tab order: the level group, the two buttons, then the options.
     QWidget* order[] = {rgLevel->item(0), bbPlay,  bbCancel, cbNext,   cbColors,

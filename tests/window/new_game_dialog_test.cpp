@@ -110,6 +110,19 @@ TEST_F(NewGameDialogTest, TagTellsHowTheDialogWasClosed) {
     EXPECT_TRUE(dialog.isChecked(NewGameOption::Super));
 }
 
+TEST_F(NewGameDialogTest, EnterOnAnOptionPlays) {
+    // A player who ticks options and presses Enter means "Play", whatever has the focus.
+    for (QWidget* focused :
+         {static_cast<QWidget*>(dialog.cbSuper), static_cast<QWidget*>(dialog.rgLevel->item(3))}) {
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        focused->setFocus();
+        QTest::keyClick(focused, Qt::Key_Return);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.Tag, 2);
+    }
+}
+
 TEST_F(NewGameDialogTest, ColorsEnablesRandomColorWithoutChangingIt) {
     dialog.show();
     dialog.cbRndColor->click();
