@@ -7,7 +7,13 @@
 #include "platform/qt/text.h"
 #include "temp_dir.h"
 
+#include <QApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include <filesystem>
 #include <stdexcept>
@@ -54,6 +60,38 @@ TEST(MessageBox, PassesTheRequestAndReturnsTheAnswer) {
     EXPECT_EQ(boxes.requests[0].caption, QStringLiteral("BRIKKO"));
     EXPECT_EQ(boxes.requests[0].buttons, MessageButtons::YesNo);
     EXPECT_EQ(boxes.requests[0].defaultButton, MessageAnswer::No);
+}
+
+// Where the real box stands when it is shown, closed again at once.
+QRect shownBoxPlace(QWidget* owner) {
+    QRect place;
+    QTimer::singleShot(0, [&place] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            place = box->frameGeometry();
+            box->close();
+        }
+    });
+    showMessage(owner, QStringLiteral("Brikko TOP10 file not found. File recreated."),
+                QStringLiteral("TOP10"), MessageIcon::Error);
+    return place;
+}
+
+TEST(MessageBox, StandsInTheMiddleOfItsOwnerOrOfTheScreen) {
+    testing::qtApp();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+
+    QWidget hidden; // a dialog not shown yet: its geometry means nothing
+    hidden.setGeometry(0, 0, 344, 277);
+    EXPECT_EQ(shownBoxPlace(&hidden).center(), screen.center());
+    EXPECT_EQ(shownBoxPlace(nullptr).center(), screen.center());
+
+    QWidget owner;
+    owner.setGeometry(500, 300, 251, 340);
+    owner.show();
+    const QRect box = shownBoxPlace(&owner);
+    ASSERT_TRUE(box.isValid());
+    EXPECT_LE(std::abs(box.center().x() - owner.frameGeometry().center().x()), 1);
+    EXPECT_LE(std::abs(box.center().y() - owner.frameGeometry().center().y()), 1);
 }
 
 TEST(Text, Cp1252AndCarriageReturnLines) {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 
 namespace brikko {
 
@@ -33,11 +34,32 @@ bool stayOnTopWindowShown() {
     return false;
 }
 
+// A message box stands in the middle of its owner window, or of the screen while the owner is
+// not on view (a dialog not shown yet). Qt places a box before it has sized it and measures from
+// a hidden owner's unused geometry, which puts boxes off centre or in the screen's corner.
+class CentredMessageBox final : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event); // gives the box its final size
+        QRect area;
+        const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+        if (owner && owner->isVisible() && !owner->isMinimized()) {
+            area = owner->frameGeometry();
+        } else if (const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen()) {
+            area = shown->availableGeometry();
+        }
+        if (area.isValid()) move(CentredIn(area, frameGeometry().size()));
+    }
+};
+
 class QtMessagePresenter final : public MessagePresenter {
 public:
     MessageAnswer present(const MessageRequest& request) override {
-        QMessageBox box(qtIcon(request.icon), request.caption, request.text, QMessageBox::NoButton,
-                        request.owner);
+        CentredMessageBox box(qtIcon(request.icon), request.caption, request.text,
+                              QMessageBox::NoButton, request.owner);
         if (stayOnTopWindowShown()) box.setWindowFlag(Qt::WindowStaysOnTopHint);
         if (request.buttons == MessageButtons::Ok) {
             box.setDefaultButton(box.addButton(QMessageBox::Ok));
@@ -58,6 +80,11 @@ QtMessagePresenter qtPresenter;
 MessagePresenter* currentPresenter = &qtPresenter;
 
 } // namespace
+
+QPoint CentredIn(const QRect& area, const QSize& size) {
+    return {area.x() + (area.width() - size.width()) / 2,
+            area.y() + (area.height() - size.height()) / 2};
+}
 
 MessagePresenter* setMessagePresenter(MessagePresenter* presenter) {
     MessagePresenter* previous = currentPresenter;

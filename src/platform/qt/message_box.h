@@ -2,6 +2,7 @@
 // Message boxes with the original's fixed texts, captions, icons and buttons. Every box goes
 // through one presenter, so tests can see and answer the boxes without a human.
 
+#include <QRect>
 #include <QString>
 
 class QWidget;
@@ -31,7 +32,11 @@ public:
 // Returns the presenter installed before.
 MessagePresenter* setMessagePresenter(MessagePresenter* presenter);
 
-// Shows a modal message box and returns the button chosen.
+// The top-left corner that centres a box of `size` in `area`.
+QPoint CentredIn(const QRect& area, const QSize& size);
+
+// Shows a modal message box, centred on its owner window (on the screen while the owner is
+// hidden), and returns the button chosen.
 MessageAnswer showMessage(QWidget* owner, const QString& text, const QString& caption,
                           MessageIcon icon, MessageButtons buttons = MessageButtons::Ok,
                           MessageAnswer defaultButton = MessageAnswer::Ok);
