@@ -63,10 +63,17 @@ void GameEngine::ResumeLoadedGame() {
     ShowNumbers();
     GameLoaded = kFalse;
     Ports.tBrikko->SetInterval(LoadedInterval);
-    CommonStart();
+    // A slot keeps the figure one row above where it stood, and the first tick brings it back
+    // down. A figure saved under an overhang does not fit up there: drawn there it would
+    // overwrite landed cells that the tick then erases. Such a figure goes straight back to its
+    // own row instead.
+    FCopy();
+    const bool fitsAbove = TestPlace(FigX, FigY);
+    if (!fitsAbove) ++FigY;
+    CommonStart(fitsAbove);
 }
 
-void GameEngine::CommonStart() {
+void GameEngine::CommonStart(bool firstTick) {
     const NewGameOptions& options = *Ports.options;
     NextHidden = options.Checked(Option::cbNext) ? 0 : 1;
     InGame = kTrue;
@@ -91,7 +98,7 @@ void GameEngine::CommonStart() {
     Ports.view->pbNextPaint();
     FDraw();
     Ports.tBrikko->SetEnabled(true);
-    tBrikkoTimer(); // brings a new game's first figure from row -1 into full view at once
+    if (firstTick) tBrikkoTimer(); // brings a new game's first figure from row -1 into view at once
 }
 
 void GameEngine::sbPauseClick() {

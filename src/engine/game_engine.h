@@ -143,7 +143,7 @@ public:
 
 private:
     void NewGameStart();
-    void CommonStart();
+    void CommonStart(bool firstTick = true);
     void ResumeLoadedGame();
     bool Landing(); // false when the game is over
     void LetterCodeAction(int code);

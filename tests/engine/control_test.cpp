@@ -270,6 +270,25 @@ TEST_F(ControlTest, ALoadedGameResumesAtItsRowKeepingSuperMode) {
     EXPECT_EQ(Cell(4, 8), FigureColors[4]); // T pointing down: (1,1) of the form at row 7 + 1
 }
 
+TEST_F(ControlTest, AGameSavedUnderAnOverhangResumesWithoutLosingLandedCells) {
+    fake.dialogs.onLoadSave_ = [&] {
+        engine.GlassInit();
+        Cell(3, 9) = 5; // a landed cell right above the lying bar
+        engine.FigNo = 1;
+        engine.FigTurn = 0;
+        engine.FigX = 2;
+        engine.FigY = 9; // stored one row up, where the bar overlaps the landed cell
+        engine.LoadedInterval = 990;
+        engine.GameLoaded = kTrue;
+    };
+    engine.sbLoadClick();
+    EXPECT_TRUE(engine.InGame);
+    EXPECT_EQ(engine.FigY, 10);
+    EXPECT_EQ(Cell(3, 9), 5);
+    for (int c = 2; c <= 5; ++c) EXPECT_EQ(Cell(c, 10), engine.FigColor) << c;
+    EXPECT_EQ(Cell(2, 9), 0);
+}
+
 TEST_F(ControlTest, AFailedLoadLeavesTheRunningGameGoing) {
     StartGame(0, 0);
     const auto glass = engine.Glass;
