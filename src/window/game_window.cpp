@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QWindow>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -174,8 +175,13 @@ void TfmGame::handle(const std::function<void()>& handler) {
     guarded(this, handler);
 }
 
+// The window's own font was drawn 13 pixels high at 96 pixels per inch and grew with the screen's
+// density. Our substitute font is a pixel shorter, so measuring it would shrink a window on an
+// ordinary screen; the height is taken from the density instead.
 int TfmGame::ZeroTextHeight() {
-    const int height = QFontMetrics(msSansSerifFont(8)).height();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
+    const int height = static_cast<int>(std::lround(kDesignTextHeight * dpi / 96.0));
     return height > 0 ? height : kDesignTextHeight;
 }
 
