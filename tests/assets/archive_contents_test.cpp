@@ -4,6 +4,7 @@
 #include <QImage>
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <algorithm>
 #include <cmath>
@@ -90,6 +91,8 @@ struct Picture {
     int width;
     int height;
 };
+// Test names show the case, not its bytes.
+void PrintTo(const Picture& c, std::ostream* out) { *out << c.name; }
 
 class ArchivePicture : public testing::TestWithParam<Picture> {};
 

@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <set>
 #include <string>
@@ -15,6 +16,8 @@ struct Glyph {
     int height;
     QRgb transparent; // the window makes every pixel of the bottom-left pixel's colour clear
 };
+// Test names show the case, not its bytes.
+void PrintTo(const Glyph& c, std::ostream* out) { *out << c.name; }
 
 class ResourceGlyph : public testing::TestWithParam<Glyph> {};
 

@@ -3,6 +3,7 @@
 #include "sound_files.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <string>
 
@@ -17,6 +18,8 @@ struct Readable {
     std::int32_t ticks;
     bool wrapped;
 };
+// Test names show the case, not its bytes.
+void PrintTo(const Readable& c, std::ostream* out) { *out << c.name; }
 
 class ReadableMidi : public ::testing::TestWithParam<Readable> {};
 
@@ -72,6 +75,8 @@ struct Refused {
     const char* name;
     Bytes file;
 };
+// Test names show the case, not its bytes.
+void PrintTo(const Refused& c, std::ostream* out) { *out << c.name; }
 
 class RefusedMidi : public ::testing::TestWithParam<Refused> {};
 

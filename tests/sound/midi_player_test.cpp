@@ -25,6 +25,8 @@ struct NotMusic {
     const char* name;
     Bytes file;
 };
+// Test names show the case, not its bytes.
+void PrintTo(const NotMusic& c, std::ostream* out) { *out << c.name; }
 
 class MidiPlayerRefuses : public MidiPlayerTest, public ::testing::WithParamInterface<NotMusic> {};
 
@@ -58,6 +60,8 @@ struct Tune {
     Bytes file;
     std::int32_t ticks;
 };
+// Test names show the case, not its bytes.
+void PrintTo(const Tune& c, std::ostream* out) { *out << c.name; }
 
 class MidiPlayerPlays : public MidiPlayerTest, public ::testing::WithParamInterface<Tune> {};
 
