@@ -1,5 +1,7 @@
 #include "shell/boss_dialog.h"
 
+#include <QKeyEvent>
+
 #include "platform/qt/error_box.h"
 #include "platform/qt/file_chooser.h"
 #include "platform/qt/fonts.h"
@@ -140,6 +142,18 @@ void TfmBoss::AppRestore(QWidget* gameWindow) const {
     const QIcon own = programIcon();
     gameWindow->setWindowIcon(own);
     QApplication::setWindowIcon(own);
+}
+
+// Every change takes effect at once and there is nothing to cancel, so Enter and Escape simply
+// close the dialog, as "Ok" does.
+void TfmBoss::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {
+        event->accept();
+        sbOkClick();
+        return;
+    }
+    BrikkoDialog::keyPressEvent(event);
 }
 
 } // namespace brikko

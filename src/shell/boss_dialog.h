@@ -50,6 +50,7 @@ public:
 
 protected:
     void FormActivate() override;
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 } // namespace brikko

@@ -8,6 +8,7 @@
 #include "shell/boss_dialog.h"
 
 #include <QCheckBox>
+#include <QTest>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -215,6 +216,15 @@ TEST_F(BossDialogTest, BrowseFillsTheIconEditOnlyWhenConfirmed) {
 
     boss.sbOk->click();
     EXPECT_FALSE(boss.isVisible());
+}
+
+TEST_F(BossDialogTest, EnterAndEscapeCloseItLikeOk) {
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        boss.show();
+        boss.cbEnabled->setFocus();
+        QTest::keyClick(&boss, key);
+        EXPECT_FALSE(boss.isVisible()) << key;
+    }
 }
 
 } // namespace
