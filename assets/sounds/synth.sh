@@ -1,5 +1,6 @@
 # Helpers for the effect recipes: each recipe sources this, builds its parts in $work and calls
-# finish. Every sound is 22050 Hz, 16-bit, mono; -R keeps the noise and dither repeatable.
+# finish. Every sound is 44100 Hz, 16-bit, mono (the rate the game's audio device runs at, so
+# nothing is resampled when the effects are loaded); -R keeps the noise and dither repeatable.
 set -eu
 SOX=${SOX:-sox}
 out=$1
@@ -12,7 +13,7 @@ parts=()
 tone() {
     local name=$1 type=$2 freq=$3 start=$4 length=$5 volume=$6
     shift 6
-    "$SOX" -R -G -n -r 22050 -e floating-point -b 32 -c 1 "$work/$name.wav" \
+    "$SOX" -R -G -n -r 44100 -e floating-point -b 32 -c 1 "$work/$name.wav" \
         synth "$length" "$type" "$freq" vol "$(echo "$volume * 0.4" | bc -l)" "$@" \
         fade q 0.004 "$length" "$(echo "$length * 0.85" | bc -l)" pad "$start"
     parts+=("$work/$name.wav")
@@ -30,5 +31,5 @@ finish() {
     else
         cp "${parts[0]}" "$work/mix.wav"
     fi
-    "$SOX" -R "$work/mix.wav" -D -r 22050 -e signed-integer -b 16 -c 1 "$out" gain -4 "$@" gain -n "$gain"
+    "$SOX" -R "$work/mix.wav" -D -r 44100 -e signed-integer -b 16 -c 1 "$out" gain -4 "$@" gain -n "$gain"
 }
