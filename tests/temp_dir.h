@@ -14,7 +14,8 @@ namespace brikko::testing {
 class TempDir {
 public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "brikko-test-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "brikko-test-XXXXXX").string();
         path_ = ::mkdtemp(pattern.data());
         previous_ = std::filesystem::current_path();
         std::filesystem::current_path(path_);

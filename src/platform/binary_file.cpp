@@ -92,6 +92,8 @@ void writeFileAtomically(const std::string& path, std::span<const std::uint8_t> 
     }
 }
 
-bool removeFileQuietly(const std::string& path) noexcept { return ::unlink(path.c_str()) == 0; }
+bool removeFileQuietly(const std::string& path) noexcept {
+    return ::unlink(path.c_str()) == 0;
+}
 
 } // namespace brikko

@@ -6,16 +6,26 @@ namespace brikko {
 
 std::string ioFaultText(IoFault fault, int code) {
     switch (fault) {
-    case IoFault::FileNotFound: return "File not found";
-    case IoFault::PathNotFound: return "Path not found";
-    case IoFault::TooManyOpenFiles: return "Too many open files";
-    case IoFault::AccessDenied: return "File access denied";
-    case IoFault::ReadBeyondEnd: return "Read beyond end of file";
-    case IoFault::DiskFull: return "Disk full";
-    case IoFault::DiskWriteError: return "Disk write error";
-    case IoFault::DiskReadError: return "Disk read error";
-    case IoFault::InvalidFileName: return "Invalid filename";
-    case IoFault::Other: break;
+    case IoFault::FileNotFound:
+        return "File not found";
+    case IoFault::PathNotFound:
+        return "Path not found";
+    case IoFault::TooManyOpenFiles:
+        return "Too many open files";
+    case IoFault::AccessDenied:
+        return "File access denied";
+    case IoFault::ReadBeyondEnd:
+        return "Read beyond end of file";
+    case IoFault::DiskFull:
+        return "Disk full";
+    case IoFault::DiskWriteError:
+        return "Disk write error";
+    case IoFault::DiskReadError:
+        return "Disk read error";
+    case IoFault::InvalidFileName:
+        return "Invalid filename";
+    case IoFault::Other:
+        break;
     }
     return "I/O error " + std::to_string(code);
 }
@@ -25,20 +35,28 @@ IoError::IoError(IoFault fault, int code)
 
 IoError IoError::fromErrno(int err, bool writing) {
     switch (err) {
-    case ENOENT: return IoError(IoFault::FileNotFound, err);
-    case ENOTDIR: return IoError(IoFault::PathNotFound, err);
+    case ENOENT:
+        return IoError(IoFault::FileNotFound, err);
+    case ENOTDIR:
+        return IoError(IoFault::PathNotFound, err);
     case EMFILE:
-    case ENFILE: return IoError(IoFault::TooManyOpenFiles, err);
+    case ENFILE:
+        return IoError(IoFault::TooManyOpenFiles, err);
     case EACCES:
     case EPERM:
     case EROFS:
     case EISDIR:
-    case ETXTBSY: return IoError(IoFault::AccessDenied, err);
-    case ENAMETOOLONG: return IoError(IoFault::InvalidFileName, err);
+    case ETXTBSY:
+        return IoError(IoFault::AccessDenied, err);
+    case ENAMETOOLONG:
+        return IoError(IoFault::InvalidFileName, err);
     case ENOSPC:
-    case EDQUOT: return IoError(IoFault::DiskFull, err);
-    case EIO: return IoError(writing ? IoFault::DiskWriteError : IoFault::DiskReadError, err);
-    default: break;
+    case EDQUOT:
+        return IoError(IoFault::DiskFull, err);
+    case EIO:
+        return IoError(writing ? IoFault::DiskWriteError : IoFault::DiskReadError, err);
+    default:
+        break;
     }
     return IoError(writing ? IoFault::DiskWriteError : IoFault::Other, err);
 }

@@ -35,8 +35,8 @@ inline std::string getShortString(std::span<const std::uint8_t> bytes, std::size
 }
 
 // Writes the string cut to `capacity` bytes; the unused character bytes are zeroed.
-inline void putShortString(std::span<std::uint8_t> bytes, std::size_t offset,
-                           std::size_t capacity, std::string_view text) {
+inline void putShortString(std::span<std::uint8_t> bytes, std::size_t offset, std::size_t capacity,
+                           std::string_view text) {
     const std::size_t length = text.size() < capacity ? text.size() : capacity;
     bytes[offset] = std::uint8_t(length);
     for (std::size_t i = 0; i < capacity; ++i)
@@ -44,6 +44,8 @@ inline void putShortString(std::span<std::uint8_t> bytes, std::size_t offset,
 }
 
 // Truth values in files: -1 stored for true, any non-zero value read as true.
-inline std::int32_t storedFlag(bool on) { return on ? -1 : 0; }
+inline std::int32_t storedFlag(bool on) {
+    return on ? -1 : 0;
+}
 
 } // namespace brikko

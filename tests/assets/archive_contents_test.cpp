@@ -92,7 +92,9 @@ struct Picture {
     int height;
 };
 // Test names show the case, not its bytes.
-void PrintTo(const Picture& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const Picture& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ArchivePicture : public testing::TestWithParam<Picture> {};
 

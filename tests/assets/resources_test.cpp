@@ -17,7 +17,9 @@ struct Glyph {
     QRgb transparent; // the window makes every pixel of the bottom-left pixel's colour clear
 };
 // Test names show the case, not its bytes.
-void PrintTo(const Glyph& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const Glyph& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ResourceGlyph : public testing::TestWithParam<Glyph> {};
 

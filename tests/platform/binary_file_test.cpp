@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 using namespace brikko;
-using brikko::testing::TempDir;
 using brikko::testing::readBytes;
+using brikko::testing::TempDir;
 using brikko::testing::writeBytes;
 
 TEST(BinaryFile, ReadsTheHeadAndRefusesAShortFile) {

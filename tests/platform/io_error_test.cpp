@@ -12,9 +12,9 @@ TEST(IoError, CarriesThePlatformTextForEachCause) {
         bool writing;
         const char* text;
     } cases[] = {
-        {ENOENT, false, "File not found"},     {EACCES, false, "File access denied"},
-        {EROFS, true, "File access denied"},   {ENOSPC, true, "Disk full"},
-        {EIO, true, "Disk write error"},       {EIO, false, "Disk read error"},
+        {ENOENT, false, "File not found"},      {EACCES, false, "File access denied"},
+        {EROFS, true, "File access denied"},    {ENOSPC, true, "Disk full"},
+        {EIO, true, "Disk write error"},        {EIO, false, "Disk read error"},
         {EMFILE, false, "Too many open files"}, {ENOTDIR, false, "Path not found"},
     };
     for (const auto& c : cases) {

@@ -8,12 +8,12 @@
 #include "shell/boss_dialog.h"
 
 #include <QCheckBox>
-#include <QTest>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QTest>
 #include <QToolButton>
 #include <QWidget>
 #include <gtest/gtest.h>

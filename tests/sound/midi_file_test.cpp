@@ -19,7 +19,9 @@ struct Readable {
     bool wrapped;
 };
 // Test names show the case, not its bytes.
-void PrintTo(const Readable& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const Readable& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ReadableMidi : public ::testing::TestWithParam<Readable> {};
 
@@ -76,7 +78,9 @@ struct Refused {
     Bytes file;
 };
 // Test names show the case, not its bytes.
-void PrintTo(const Refused& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const Refused& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class RefusedMidi : public ::testing::TestWithParam<Refused> {};
 

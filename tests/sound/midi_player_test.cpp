@@ -26,7 +26,9 @@ struct NotMusic {
     Bytes file;
 };
 // Test names show the case, not its bytes.
-void PrintTo(const NotMusic& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const NotMusic& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class MidiPlayerRefuses : public MidiPlayerTest, public ::testing::WithParamInterface<NotMusic> {};
 
@@ -61,7 +63,9 @@ struct Tune {
     std::int32_t ticks;
 };
 // Test names show the case, not its bytes.
-void PrintTo(const Tune& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const Tune& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class MidiPlayerPlays : public MidiPlayerTest, public ::testing::WithParamInterface<Tune> {};
 
