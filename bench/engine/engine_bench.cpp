@@ -3,8 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "engine/engine_test_access.h"
 #include "engine/game_engine.h"
-#include "sound/media_player.h"
 
 namespace brikko {
 namespace {
@@ -99,8 +99,6 @@ private:
 
 class NullFiles final : public FileSystem {
 public:
-    std::string CurrentDirectory() override { return {}; }
-    void SetCurrentDirectory(const std::string&) override {}
     bool FileExists(const std::string&) override { return false; }
 };
 
@@ -120,7 +118,7 @@ struct NullPorts {
         p.window = &window;
         p.tBrikko = &tBrikko;
         p.tMidi = &tMidi;
-        p.players = {&mpBoom, &mpDown, &mpLine, &mpTable, &mpCong, &mpMidi};
+        p.players = {&mpMidi, &mpBoom, &mpDown, &mpTable, &mpCong, &mpLine};
         p.dialogs = &dialogs;
         p.options = &options;
         p.random = &random;
@@ -133,17 +131,18 @@ struct NullPorts {
 void BM_FallingTick(benchmark::State& state) {
     NullPorts null;
     GameEngine engine(null.ports());
-    engine.SoundOK = kTrue;
+    GameState& game = EngineTestAccess::State(engine);
+    game.SoundOK = kTrue;
     engine.sbNewGameClick();
     for (auto _ : state) {
         engine.tBrikkoTimer();
-        if (engine.FigY >= 12) {
+        if (game.FigY >= 12) {
             engine.FErase();
-            engine.FigY = 0;
+            game.FigY = 0;
             engine.FDraw();
         }
     }
-    benchmark::DoNotOptimize(engine.Glass);
+    benchmark::DoNotOptimize(game.Glass);
 }
 BENCHMARK(BM_FallingTick);
 
@@ -151,33 +150,34 @@ BENCHMARK(BM_FallingTick);
 void BM_FourRowLanding(benchmark::State& state) {
     NullPorts null;
     GameEngine engine(null.ports());
-    engine.SoundOK = kTrue;
+    GameState& game = EngineTestAccess::State(engine);
+    game.SoundOK = kTrue;
     engine.sbNewGameClick();
     engine.GlassInit();
     for (int r = 12; r < 16; ++r)
-        for (int c = 1; c < 8; ++c) engine.Glass[static_cast<std::size_t>(c * 16 + r)] = 2;
-    engine.Glass[5 * 16 + 11] = 4; // something to move down, so the well is not emptied
-    engine.FigNo = 1;
-    engine.FigTurn = 1;
+        for (int c = 1; c < 8; ++c) game.Glass[GlassIndex(c, r)] = 2;
+    game.Glass[GlassIndex(5, 11)] = 4; // something to move down, so the well is not emptied
+    game.FigNo = 1;
+    game.FigTurn = 1;
     engine.FCopy();
-    engine.FigX = -1;
-    engine.FigY = 14;
-    engine.FigColor = 7;
+    game.FigX = -1;
+    game.FigY = 14;
+    game.FigColor = 7;
     engine.FDraw();
-    const GameEngine start = engine;
+    const GameState start = game;
     for (auto _ : state) {
-        engine.Glass = start.Glass;
-        engine.FigNo = 1;
-        engine.FigTurn = 1;
-        engine.FigCells = start.FigCells;
-        engine.FigX = -1;
-        engine.FigY = 14;
-        engine.Level = 1;
-        engine.LevelLines = 0;
+        game.Glass = start.Glass;
+        game.FigNo = 1;
+        game.FigTurn = 1;
+        game.FigCells = start.FigCells;
+        game.FigX = -1;
+        game.FigY = 14;
+        game.Level = 1;
+        game.LevelLines = 0;
         engine.tBrikkoTimer();
-        benchmark::DoNotOptimize(engine.Score);
+        benchmark::DoNotOptimize(game.Score);
     }
-    if (engine.Lines < 4) state.SkipWithError("the rows were not cleared");
+    if (game.Lines < 4) state.SkipWithError("the rows were not cleared");
 }
 BENCHMARK(BM_FourRowLanding);
 
@@ -188,20 +188,21 @@ void BM_BotGame(benchmark::State& state) {
     std::int64_t ticks = 0;
     for (auto _ : state) {
         GameEngine engine(null.ports());
-        engine.SoundOK = kTrue;
+        GameState& game = EngineTestAccess::State(engine);
+        game.SoundOK = kTrue;
         engine.sbNewGameClick();
-        while (engine.InGame) {
+        while (game.InGame) {
             for (int turns = bot.below(4); turns > 0; --turns) engine.Turn();
             const int target = bot.below(8);
-            for (int step = 0; step < 8 && engine.FigX > target; ++step) engine.MoveLeft();
-            for (int step = 0; step < 8 && engine.FigX < target; ++step) engine.MoveRight();
+            for (int step = 0; step < 8 && game.FigX > target; ++step) engine.MoveLeft();
+            for (int step = 0; step < 8 && game.FigX < target; ++step) engine.MoveRight();
             engine.Drop();
-            while (engine.Dropping && engine.InGame) {
+            while (game.Dropping && game.InGame) {
                 engine.tBrikkoTimer();
                 ++ticks;
             }
         }
-        benchmark::DoNotOptimize(engine.Score);
+        benchmark::DoNotOptimize(game.Score);
     }
     state.counters["ticks_per_game"] =
         benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kAvgIterations);

@@ -70,7 +70,7 @@ struct Session {
 void BM_EffectStartLatency(benchmark::State& state) {
     Session session;
     if (!session.sound->deviceOpen()) return state.SkipWithError("no audio device");
-    WavePlayer& boom = session.sound->mpBoom();
+    MediaPlayer& boom = session.sound->Player(PlayerId::mpBoom);
     testing::writeBytes("boom.wav", testing::waveFile(100));
     boom.SetFileName("boom.wav");
     boom.Open();
@@ -98,7 +98,7 @@ BENCHMARK(BM_EffectStartLatency)->UseManualTime()->Iterations(200)->Unit(benchma
 void BM_MusicOpen(benchmark::State& state) {
     Session session;
     if (!session.sound->deviceOpen()) return state.SkipWithError("no audio device");
-    MidiPlayer& music = session.sound->mpMidi();
+    MidiPlayer& music = session.sound->midi();
     testing::writeBytes("busy.mid", busyTune());
     music.SetFileName("busy.mid");
     double ready = 0;
@@ -118,7 +118,7 @@ BENCHMARK(BM_MusicOpen)->UseManualTime()->Iterations(20)->Unit(benchmark::kMilli
 void BM_MusicRenderPerAudioSecond(benchmark::State& state) {
     Session session;
     if (!session.sound->deviceOpen()) return state.SkipWithError("no audio device");
-    MidiPlayer& music = session.sound->mpMidi();
+    MidiPlayer& music = session.sound->midi();
     testing::writeBytes("busy.mid", busyTune());
     music.SetFileName("busy.mid");
     music.Open();
@@ -151,7 +151,7 @@ BENCHMARK(BM_MusicRenderPerAudioSecond)->Unit(benchmark::kMillisecond);
 void BM_PlayingMusicProcessLoad(benchmark::State& state) {
     Session session;
     if (!session.sound->deviceOpen()) return state.SkipWithError("no audio device");
-    MidiPlayer& music = session.sound->mpMidi();
+    MidiPlayer& music = session.sound->midi();
     testing::writeBytes("busy.mid", busyTune());
     music.SetFileName("busy.mid");
     music.Open();

@@ -14,8 +14,7 @@ protected:
         QPainter(this).fillRect(rect(), Qt::darkBlue);
         if (!reported_) {
             reported_ = true;
-            std::printf("brikko: first paint\n");
-            std::fflush(stdout);
+            std::fprintf(stderr, "brikko.startup: first paint\n");
         }
     }
 

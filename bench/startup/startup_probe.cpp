@@ -48,13 +48,14 @@ Sample measure(const std::string& program, const fs::path& folder) {
     const auto started = Clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
-        dup2(out[1], STDOUT_FILENO);
+        // The milestone comes through the program's logging category, on standard error.
+        dup2(out[1], STDERR_FILENO);
         close(out[0]);
         close(out[1]);
         const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDERR_FILENO);
+        dup2(null, STDOUT_FILENO);
         if (chdir(folder.c_str()) != 0) _exit(127);
-        setenv("BRIKKO_REPORT_FIRST_PAINT", "1", 1);
+        setenv("QT_LOGGING_RULES", "brikko.startup.info=true", 1);
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));

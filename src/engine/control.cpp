@@ -4,7 +4,6 @@
 #include <cassert>
 
 #include "engine/game_engine.h"
-#include "sound/media_player.h"
 
 namespace brikko {
 
@@ -107,10 +106,10 @@ void GameEngine::sbPauseClick() {
     if (!Paused) {
         Ports.tBrikko->SetEnabled(false);
         if (SoundOK) {
-            Ports.players.mpLine->Rewind();
-            Ports.players.mpBoom->Rewind();
-            Ports.players.mpDown->Rewind();
-            if (MidiReady()) Ports.players.mpMidi->Stop();
+            Player(PlayerId::mpLine).Rewind();
+            Player(PlayerId::mpBoom).Rewind();
+            Player(PlayerId::mpDown).Rewind();
+            if (MidiReady()) Player(PlayerId::mpMidi).Stop();
         }
         Paused = kTrue;
         view.pbFieldPaint();
@@ -118,7 +117,7 @@ void GameEngine::sbPauseClick() {
     } else {
         Paused = kFalse;
         view.pbFieldPaint();
-        if (MidiReady() && MusicOn) Ports.players.mpMidi->Play();
+        if (MidiReady() && MusicOn) Player(PlayerId::mpMidi).Play();
         for (const Button button : kResumedButtons) view.SetEnabled(button, true);
         Ports.tBrikko->SetEnabled(true);
     }
@@ -193,6 +192,11 @@ void GameEngine::AppDeactivate() {
 void GameEngine::AppActivate() {
     if (InGame && DeactPaused) sbPauseClick();
     Ports.view->SetVisible(Box::pbDeact, false);
+}
+
+void GameEngine::ClearNumbers() {
+    Level = 0;
+    VarInit();
 }
 
 void GameEngine::VarInit() {

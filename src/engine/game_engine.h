@@ -2,6 +2,8 @@
 // The game state of the game window and the operations on it: the well and the figures, the
 // game tick, the life of a game, the keys and the music controls. Plain C++; everything it asks
 // of the window, the players, the dialogs and the options goes through the ports of ports.h.
+// The state is the engine's own: others read it through State() and change it only through the
+// operations below.
 
 #include <array>
 #include <cstdint>
@@ -9,24 +11,16 @@
 #include <string_view>
 
 #include "engine/figures.h"
+#include "engine/game_state.h"
 #include "engine/ports.h"
+#include "engine/saved_game.h"
 
 namespace brikko {
-
-// A 32-bit truth value: 0 is false, any other value true; the game stores -1 for true.
-using Flag = std::int32_t;
-inline constexpr Flag kTrue = -1;
-inline constexpr Flag kFalse = 0;
-constexpr Flag ToFlag(bool value) {
-    return value ? kTrue : kFalse;
-}
 
 // The modifier keys of a key event; only Alt is looked at.
 using TShiftState = std::uint8_t;
 inline constexpr TShiftState ssShift = 1, ssAlt = 2, ssCtrl = 4;
 
-inline constexpr int kGlassColumns = 8;
-inline constexpr int kGlassRows = 16;
 inline constexpr std::int32_t kMinInterval = 55;  // the fastest speed of the interval rule
 inline constexpr std::int32_t kDropInterval = 30; // the speed of a dropped figure
 inline constexpr std::int32_t kMidiInterval = 440;
@@ -39,54 +33,46 @@ inline constexpr std::string_view kNoSoundText =
 inline constexpr std::string_view kMusicNotFoundText = "File not found. Try again...";
 inline constexpr std::string_view kMusicNotPlayableText = "This file cannot be played.";
 
-class GameEngine {
+// The engine's fields keep the original names (GameState is a private base, so the code below
+// reads `Score`, `Glass`, ... as the original does); outside it they are read-only.
+class GameEngine : private GameState {
 public:
     explicit GameEngine(const GamePorts& ports);
+    // One engine per set of ports: a copy would drive the same window and players.
+    GameEngine(const GameEngine&) = delete;
+    GameEngine& operator=(const GameEngine&) = delete;
 
-    GamePorts Ports;
+    const GameState& State() const { return *this; }
 
-    // The well, column by column: cell (c, r) is Glass[c * 16 + r]; 0 empty, 1 to 7 a colour.
-    std::array<std::uint8_t, kGlassColumns * kGlassRows> Glass{};
+    // ---- Set-up by the game window ----
 
-    // The falling figure and the next one.
-    std::uint8_t FigNo = 0;
-    std::int8_t FigTurn = 0;
-    FigForm FigCells = FigureTable[0][0];
-    std::int32_t FigX = 0;
-    std::int32_t FigY = 0;
-    std::int32_t FigColor = 0;
-    std::uint8_t NextFigNo = 0;
-    std::uint8_t NextColor = 0;
+    // The players are opened: SoundOK is decided here, once.
+    void AttachPlayers(const Players& players, bool soundOK);
+    // The sound switches as the settings file stored them.
+    void SetSoundSwitches(bool effectsOn, bool musicOn);
+    // Level 0 and the counters cleared and shown, as when the window is created.
+    void ClearNumbers();
 
-    // Counters and flags of the running game.
-    std::int32_t Score = 0;
-    std::int32_t Lines = 0;
-    std::int32_t Level = 0;
-    std::int32_t LevelLines = 0;
-    Flag SuperMode = kFalse;
-    std::int32_t NextHidden = 0; // 0 or 1, a factor in the scores
-    Flag Dropping = kFalse;
-    Flag LandNow = kFalse;
+    // ---- Saved games ----
 
-    // The life of a game.
-    Flag InGame = kFalse;
-    Flag Paused = kFalse;
-    Flag DeactPaused = kFalse;
-    Flag GameLoaded = kFalse;
-    std::int32_t LoadedInterval = 0;
+    // The running game as a slot keeps it; FigY is the figure's own row.
+    SavedGame Capture() const;
+    // Whether a slot's game can be played: values in range, and the figure fits the well where
+    // it stood when saved (one row below the stored row).
+    static bool CanRestore(const SavedGame& game);
+    // Takes a loaded game in (FigY as stored, the interval for the resumption, the options into
+    // TfmNew) when CanRestore holds; false and nothing changed otherwise.
+    bool Restore(const SavedGame& game);
+    void SetGameLoaded(bool loaded);
 
-    // Sound: SoundOK is decided once when the players are opened.
-    Flag SoundOK = kFalse;
-    Flag EffectsOn = kTrue;
-    Flag MusicOn = kTrue;
+    // ---- Effects under the game's sound rules ----
 
-    // Letters A to Y typed since the last other key.
-    std::string KeyBuffer;
-
-    // Geometry of the well in the field box.
-    std::uint8_t CellSize = 18;
-    std::int32_t FieldOriginX = 0;
-    std::int32_t FieldOriginY = 1;
+    // Plays an effect when the sound works and the effects are on.
+    void PlayEffect(PlayerId id);
+    // Rewinds an effect when the sound works.
+    void RewindEffect(PlayerId id);
+    // The sound of the close sequence: played whenever the sound works.
+    void PlayExitSound();
 
     // Well and figures.
     void GlassInit();
@@ -142,12 +128,18 @@ public:
     static const std::array<std::string_view, 5>& LetterCodes();
 
 private:
+    // Lets the engine's own tests set up a well or a game directly.
+    friend struct EngineTestAccess;
+
     void NewGameStart();
     void CommonStart(bool firstTick = true);
     void ResumeLoadedGame();
     bool Landing(); // false when the game is over
     void LetterCodeAction(int code);
     bool MidiReady() const;
+    MediaPlayer& Player(PlayerId id) const;
+
+    GamePorts Ports;
 };
 
 } // namespace brikko

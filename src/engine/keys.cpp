@@ -3,43 +3,21 @@
 
 #include "engine/game_engine.h"
 #include "engine/wrapping.h"
-#include "sound/media_player.h"
+#include "platform/virtual_keys.h"
 
 namespace brikko {
 
 namespace {
 
-// Windows virtual-key codes of the keys the game knows.
-enum : std::uint16_t {
-    kBack = 8,
-    kReturn = 13,
-    kSpace = 32,
-    kLeft = 37,
-    kUp = 38,
-    kRight = 39,
-    kDown = 40,
-    kLetterA = 65,
-    kLetterY = 89,
-    kF1 = 112,
-    kF2,
-    kF3,
-    kF4,
-    kF5,
-    kF6,
-    kF7,
-    kF8,
-    kF9,
-    kF10,
-    kF11,
-    kF12,
-};
-
 constexpr std::int32_t kCodeScoreBonus = 10000;
+
+// What each letter code does, in the order of GameEngine::LetterCodes().
+enum LetterCode : int { kClearWell, kLandNow, kScoreBonus, kStopTimer, kStartTimer };
 
 } // namespace
 
 void GameEngine::FormKeyDown(std::uint16_t& Key, TShiftState Shift) {
-    if ((Shift & ssAlt) != 0 && Key == kReturn) {
+    if ((Shift & ssAlt) != 0 && Key == vk::Return) {
         const ScreenSize screen = Ports.window->Screen();
         const ScreenSize window = Ports.window->Window();
         const std::int32_t top = (screen.height - window.height) / 2;
@@ -48,7 +26,7 @@ void GameEngine::FormKeyDown(std::uint16_t& Key, TShiftState Shift) {
         Key = 0;
     }
 
-    if (Key >= kLetterA && Key <= kLetterY)
+    if (Key >= vk::A && Key <= vk::Y)
         KeyBuffer.push_back(static_cast<char>(Key));
     else
         KeyBuffer.clear();
@@ -62,62 +40,62 @@ void GameEngine::FormKeyDown(std::uint16_t& Key, TShiftState Shift) {
     }
 
     switch (Key) {
-    case kBack:
+    case vk::Back:
         Ports.window->MinimizeApplication();
         break;
-    case kReturn:
+    case vk::Return:
         if (InGame)
             sbPauseClick();
         else
             sbNewGameClick();
         break;
-    case kSpace:
-    case kDown:
+    case vk::Space:
+    case vk::Down:
         Drop();
         break;
-    case kLeft:
+    case vk::Left:
         MoveLeft();
         break;
-    case kUp:
+    case vk::Up:
         Turn();
         break;
-    case kRight:
+    case vk::Right:
         MoveRight();
         break;
-    case kF1:
+    case vk::F1:
         pbTitulClick();
         break;
-    case kF2:
+    case vk::F2:
         sbSaveClick();
         break;
-    case kF3:
+    case vk::F3:
         sbLoadClick();
         break;
-    case kF4:
+    case vk::F4:
         sbNewGameClick();
         break;
-    case kF5:
+    case vk::F5:
         sbPauseClick();
         break;
-    case kF6:
+    case vk::F6:
         sbTableClick();
         break;
-    case kF7:
+    case vk::F7:
         sbMSelectClick();
         break;
-    case kF8:
+    case vk::F8:
         EffectsSwitch();
         break;
-    case kF9:
+    case vk::F9:
         sbMPlayClick();
         break;
-    case kF10:
+    case vk::F10:
         sbQuitClick();
         break;
-    case kF11:
+    case vk::F11:
         Ports.dialogs->ShowBoss();
         break;
-    case kF12:
+    case vk::F12:
         sbInitClick();
         break;
     default:
@@ -127,29 +105,29 @@ void GameEngine::FormKeyDown(std::uint16_t& Key, TShiftState Shift) {
 
 void GameEngine::FormKeyUp(std::uint16_t& Key, TShiftState /*Shift*/) {
     if (!Ports.options->Checked(Option::cbDownKey)) return;
-    if (Key != kDown && Key != kSpace) return;
+    if (Key != vk::Down && Key != vk::Space) return;
     Dropping = kFalse;
     IntervalRule();
 }
 
 void GameEngine::LetterCodeAction(int code) {
     switch (code) {
-    case 0:
+    case kClearWell:
         GlassInit();
         Ports.view->pbFieldPaint();
         FDraw();
         break;
-    case 1:
+    case kLandNow:
         LandNow = kTrue;
         break;
-    case 2:
+    case kScoreBonus:
         Score = WrapAdd(Score, kCodeScoreBonus);
         Ports.view->pbScorePaint();
         break;
-    case 3:
+    case kStopTimer:
         Ports.tBrikko->SetEnabled(false);
         break;
-    case 4:
+    case kStartTimer:
         Ports.tBrikko->SetEnabled(true);
         break;
     default:
@@ -186,8 +164,8 @@ void GameEngine::Turn() {
 
 void GameEngine::Drop() {
     if (!InGame || Paused || Dropping) return; // a repeated drop key does nothing
-    if (SoundOK) Ports.players.mpBoom->Rewind();
-    if (SoundOK && EffectsOn) Ports.players.mpDown->Play();
+    RewindEffect(PlayerId::mpBoom);
+    PlayEffect(PlayerId::mpDown);
     Dropping = kTrue;
     Ports.tBrikko->SetInterval(kDropInterval);
 }

@@ -2,18 +2,49 @@
 // switch of the sound effects.
 
 #include <algorithm>
+#include <cassert>
 
 #include "engine/game_engine.h"
-#include "sound/media_player.h"
 
 namespace brikko {
 
+MediaPlayer& GameEngine::Player(PlayerId id) const {
+    MediaPlayer* player = Ports.players[PlayerIndex(id)];
+    assert(player != nullptr); // asked only while SoundOK holds, which needs all six
+    return *player;
+}
+
+void GameEngine::AttachPlayers(const Players& players, bool soundOK) {
+    Ports.players = players;
+    const bool complete =
+        std::all_of(players.begin(), players.end(), [](MediaPlayer* p) { return p != nullptr; });
+    SoundOK = ToFlag(soundOK && complete);
+}
+
+void GameEngine::SetSoundSwitches(bool effectsOn, bool musicOn) {
+    EffectsOn = ToFlag(effectsOn);
+    MusicOn = ToFlag(musicOn);
+}
+
+void GameEngine::PlayEffect(PlayerId id) {
+    if (SoundOK && EffectsOn) Player(id).Play();
+}
+
+void GameEngine::RewindEffect(PlayerId id) {
+    if (SoundOK) Player(id).Rewind();
+}
+
+void GameEngine::PlayExitSound() {
+    if (SoundOK) Player(PlayerId::mpBoom).Play();
+}
+
 bool GameEngine::MidiReady() const {
-    return SoundOK && Ports.players.mpMidi != nullptr && Ports.players.mpMidi->IsOpen();
+    return SoundOK && Ports.players[PlayerIndex(PlayerId::mpMidi)] != nullptr &&
+           Player(PlayerId::mpMidi).IsOpen();
 }
 
 void GameEngine::StartMusic() {
-    if (MidiReady()) Ports.players.mpMidi->Play();
+    if (MidiReady()) Player(PlayerId::mpMidi).Play();
     Ports.view->SetMusicBar(0);
     Ports.view->SetVisible(Box::pbMidi, true);
     Ports.tMidi->SetEnabled(true);
@@ -21,7 +52,7 @@ void GameEngine::StartMusic() {
 
 void GameEngine::tMidiTimer() {
     if (!MidiReady()) return; // a closed player is never asked
-    MediaPlayer& midi = *Ports.players.mpMidi;
+    MediaPlayer& midi = Player(PlayerId::mpMidi);
     const std::int64_t position = midi.Position();
     const std::int64_t length = midi.Length();
     const std::int64_t bar = length == 0 ? 0 : 100 * position / length;
@@ -32,12 +63,12 @@ void GameEngine::sbMPlayClick() {
     if (!SoundOK) return;
     if (MusicOn) {
         MusicOn = kFalse;
-        if (MidiReady()) Ports.players.mpMidi->Stop();
+        if (MidiReady()) Player(PlayerId::mpMidi).Stop();
         Ports.tMidi->SetEnabled(false);
         Ports.view->SetVisible(Box::pbMidi, false);
     } else {
         MusicOn = kTrue;
-        if (MidiReady()) Ports.players.mpMidi->Play();
+        if (MidiReady()) Player(PlayerId::mpMidi).Play();
         Ports.tMidi->SetEnabled(true);
         Ports.view->SetVisible(Box::pbMidi, true);
     }
@@ -57,22 +88,19 @@ void GameEngine::sbMSelectClick() {
     }
     if (InGame) sbPauseClick();
 
-    FileSystem& files = *Ports.files;
-    const std::string directory = files.CurrentDirectory();
+    // The chooser keeps the current directory as it found it.
     const std::optional<std::string> chosen = dialogs.ChooseMusicFile();
     if (!chosen) {
         sbPauseClick();
-        files.SetCurrentDirectory(directory);
         return;
     }
-    files.SetCurrentDirectory(directory);
-    if (!files.FileExists(*chosen)) {
+    if (!Ports.files->FileExists(*chosen)) {
         dialogs.Warning(kMusicNotFoundText, kBrikkoCaption);
         sbPauseClick();
         return;
     }
 
-    MediaPlayer& midi = *Ports.players.mpMidi;
+    MediaPlayer& midi = Player(PlayerId::mpMidi);
     const std::string previous = midi.FileName();
     midi.Close();
     midi.SetFileName(*chosen);

@@ -15,9 +15,9 @@ constexpr std::int32_t kMaxRestoredInterval = 10000;
 
 } // namespace
 
-bool IsPlayableState(const std::array<std::uint8_t, 128>& glass, std::int32_t figNo,
-                     std::int32_t figTurn, std::int32_t figX, std::int32_t figY,
-                     std::int32_t nextFigNo, std::int32_t interval) {
+bool IsPlayableState(const GlassCells& glass, std::int32_t figNo, std::int32_t figTurn,
+                     std::int32_t figX, std::int32_t figY, std::int32_t nextFigNo,
+                     std::int32_t interval) {
     if (figNo < 0 || figNo >= kFigureCount || nextFigNo < 0 || nextFigNo >= kFigureCount)
         return false;
     // The square's turn number grows with every turn key and never selects another form.
@@ -31,7 +31,7 @@ bool IsPlayableState(const std::array<std::uint8_t, 128>& glass, std::int32_t fi
     for (const FigCell cell : FigureTable[static_cast<std::size_t>(figNo)][turn]) {
         const std::int64_t c = std::int64_t{figX} + cell.dx;
         const std::int64_t r = std::int64_t{figY} + cell.dy;
-        if (c < 0 || c > 7 || r > 15) return false;
+        if (c < 0 || c >= kGlassColumns || r >= kGlassRows) return false;
     }
     return true;
 }

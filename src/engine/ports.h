@@ -2,14 +2,16 @@
 // Everything the engine asks of the program around it. The game window implements these; tests
 // use the recording fakes of tests/engine/fake_ports.h.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace brikko {
+#include "engine/media_player.h"
 
-class MediaPlayer;
+namespace brikko {
 
 // The buttons of the game window whose enabled state the engine sets.
 enum class Button {
@@ -87,15 +89,20 @@ public:
     virtual std::int32_t Interval() const = 0;
 };
 
-// The six media players. With SoundOK off they may be null; the engine then calls none of them.
-struct Players {
-    MediaPlayer* mpBoom = nullptr;
-    MediaPlayer* mpDown = nullptr;
-    MediaPlayer* mpLine = nullptr;
-    MediaPlayer* mpTable = nullptr;
-    MediaPlayer* mpCong = nullptr;
-    MediaPlayer* mpMidi = nullptr;
-};
+// The six media players of the game window, in the order their files are extracted.
+enum class PlayerId { mpMidi, mpBoom, mpDown, mpTable, mpCong, mpLine };
+inline constexpr std::size_t kPlayerCount = 6;
+inline constexpr std::array<PlayerId, kPlayerCount> kPlayerIds{PlayerId::mpMidi, PlayerId::mpBoom,
+                                                               PlayerId::mpDown, PlayerId::mpTable,
+                                                               PlayerId::mpCong, PlayerId::mpLine};
+
+// The players, indexed by PlayerId. With SoundOK off they may be null; the engine then calls
+// none of them.
+using Players = std::array<MediaPlayer*, kPlayerCount>;
+
+constexpr std::size_t PlayerIndex(PlayerId id) {
+    return static_cast<std::size_t>(id);
+}
 
 // The modal dialogs and message boxes the engine opens, and the game-over routine.
 class GameDialogs {
@@ -125,18 +132,24 @@ public:
     virtual std::optional<std::string> ChooseMusicFile() = 0;
 };
 
-// The current directory and file existence, for the music file dialog.
+// File existence, for the music file dialog.
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
-    virtual std::string CurrentDirectory() = 0;
-    // Raises IoError when the directory cannot be made current.
-    virtual void SetCurrentDirectory(const std::string& path) = 0;
     virtual bool FileExists(const std::string& path) = 0;
 };
 
 // The check boxes of the new-game dialog TfmNew.
 enum class Option { cbNext, cbColors, cbRndColor, cbDownKey, cbSuper, cbRules };
+inline constexpr std::size_t kOptionCount = 6;
+inline constexpr std::array<Option, kOptionCount> kOptions{Option::cbNext,     Option::cbColors,
+                                                           Option::cbRndColor, Option::cbDownKey,
+                                                           Option::cbSuper,    Option::cbRules};
+
+// How TfmNew's check boxes stand when the program starts.
+constexpr bool StartsChecked(Option option) {
+    return option == Option::cbNext || option == Option::cbColors || option == Option::cbRules;
+}
 
 // The new-game options: the controls of TfmNew, read when they are needed.
 class NewGameOptions {
@@ -162,13 +175,13 @@ public:
 };
 
 // All the ports together, given to the engine. Every pointer but the players must be set before
-// the engine runs an operation.
+// the engine runs an operation; the players come with GameEngine::AttachPlayers.
 struct GamePorts {
     GameView* view = nullptr;
     WindowControl* window = nullptr;
     Timer* tBrikko = nullptr;
     Timer* tMidi = nullptr;
-    Players players;
+    Players players{};
     GameDialogs* dialogs = nullptr;
     NewGameOptions* options = nullptr;
     RandomSource* random = nullptr;

@@ -1,5 +1,5 @@
 #pragma once
-// The process's own current directory and files.
+// The process's own files.
 
 #include "engine/ports.h"
 
@@ -7,8 +7,6 @@ namespace brikko {
 
 class ProcessFileSystem final : public FileSystem {
 public:
-    std::string CurrentDirectory() override;
-    void SetCurrentDirectory(const std::string& path) override;
     bool FileExists(const std::string& path) override;
 };
 

@@ -6,7 +6,6 @@
 
 #include "engine/game_engine.h"
 #include "engine/wrapping.h"
-#include "sound/media_player.h"
 
 namespace brikko {
 
@@ -18,15 +17,23 @@ constexpr std::int32_t kSuperEmptyWellBonus = 8765;
 constexpr std::int32_t kSuperLandingScore = 1321;
 constexpr std::int32_t kLevelLinesToRise = 20; // the level rises once more rows than this are done
 constexpr std::int32_t kSuperLevel = 10;
+// The interval rule: 1650 ms at level 0, 165 ms faster each level, never below kMinInterval.
+constexpr std::int64_t kLevelZeroInterval = 1650;
+constexpr std::int64_t kIntervalStepPerLevel = 165;
+// A row and a landing score a base, 4 a level, and 2 a level more with the next figure hidden.
+constexpr std::int32_t kRowScoreBase = 86;
+constexpr std::int32_t kLandingScoreBase = 6;
+constexpr std::int32_t kScorePerLevel = 4;
+constexpr std::int32_t kHiddenNextScorePerLevel = 2;
 
-bool RowFull(const std::array<std::uint8_t, 128>& glass, int r) {
+bool RowFull(const GlassCells& glass, int r) {
     for (int c = 0; c < kGlassColumns; ++c)
-        if (glass[static_cast<std::size_t>(c * kGlassRows + r)] == 0) return false;
+        if (glass[GlassIndex(c, r)] == 0) return false;
     return true;
 }
 
 // Moves rows 0 to r - 1 of every column one row down and empties row 0.
-void RemoveRow(std::array<std::uint8_t, 128>& glass, int r) {
+void RemoveRow(GlassCells& glass, int r) {
     for (int c = 0; c < kGlassColumns; ++c) {
         std::uint8_t* column = glass.data() + c * kGlassRows;
         std::copy_backward(column, column + r, column + r + 1);
@@ -39,7 +46,7 @@ void RemoveRow(std::array<std::uint8_t, 128>& glass, int r) {
 std::int32_t GameEngine::RuleInterval() const {
     if (SuperMode) return kMinInterval;
     // In 64 bits, so that no level read from a file can overflow the rule.
-    const std::int64_t interval = 1650 - 165 * std::int64_t{Level};
+    const std::int64_t interval = kLevelZeroInterval - kIntervalStepPerLevel * std::int64_t{Level};
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(interval, kMinInterval, INT32_MAX));
 }
 
@@ -56,7 +63,7 @@ void GameEngine::tBrikkoTimer() {
     FDraw();
     if (Dropping && !Ports.options->Checked(Option::cbDownKey)) Score = WrapAdd(Score, 1);
     if (MidiReady() && MusicOn) {
-        MediaPlayer& midi = *Ports.players.mpMidi;
+        MediaPlayer& midi = Player(PlayerId::mpMidi);
         if (midi.Position() == midi.Length()) {
             midi.Rewind();
             midi.Play();
@@ -68,17 +75,18 @@ bool GameEngine::Landing() {
     LandNow = kFalse;
     FigY = WrapAdd(FigY, -1);
     FDraw();
-    if (SoundOK) Ports.players.mpDown->Rewind();
+    if (SoundOK) Player(PlayerId::mpDown).Rewind();
     Dropping = kFalse;
     IntervalRule();
 
     // Scores use the level before any change in this landing.
-    const std::int32_t rowScore =
-        SuperMode ? kSuperRowScore
-                  : WrapAdd(WrapAdd(WrapMul(4, Level), 86), WrapMul(WrapMul(2, Level), NextHidden));
+    const auto levelScore = [this](std::int32_t base) {
+        return WrapAdd(WrapAdd(WrapMul(kScorePerLevel, Level), base),
+                       WrapMul(WrapMul(kHiddenNextScorePerLevel, Level), NextHidden));
+    };
+    const std::int32_t rowScore = SuperMode ? kSuperRowScore : levelScore(kRowScoreBase);
     const std::int32_t landingScore =
-        SuperMode ? kSuperLandingScore
-                  : WrapAdd(WrapAdd(WrapMul(4, Level), 6), WrapMul(WrapMul(2, Level), NextHidden));
+        SuperMode ? kSuperLandingScore : levelScore(kLandingScoreBase);
 
     const std::int32_t linesBefore = Lines;
     for (int r = 0; r < kGlassRows; ++r) {
@@ -91,12 +99,7 @@ bool GameEngine::Landing() {
     if (std::all_of(Glass.begin(), Glass.end(), [](std::uint8_t cell) { return cell == 0; }))
         Score = WrapAdd(Score, SuperMode ? kSuperEmptyWellBonus : kEmptyWellBonus);
 
-    if (SoundOK && EffectsOn) {
-        if (Lines > linesBefore)
-            Ports.players.mpLine->Play();
-        else
-            Ports.players.mpBoom->Play();
-    }
+    PlayEffect(Lines > linesBefore ? PlayerId::mpLine : PlayerId::mpBoom);
     Ports.view->pbFieldPaint();
 
     // The next figure comes in and a new next figure is drawn.

@@ -13,11 +13,17 @@ constexpr bool InsideWell(std::int64_t c, std::int64_t r) {
     return c >= 0 && c < kGlassColumns && r >= 0 && r < kGlassRows;
 }
 
-constexpr std::size_t GlassIndex(std::int64_t c, std::int64_t r) {
-    return static_cast<std::size_t>(c * kGlassRows + r);
-}
-
 } // namespace
+
+bool FormFits(const GlassCells& glass, const FigForm& form, std::int32_t x, std::int32_t y) {
+    for (const FigCell cell : form) {
+        const std::int64_t c = std::int64_t{x} + cell.dx;
+        const std::int64_t r = std::int64_t{y} + cell.dy;
+        if (r < 0) continue;
+        if (!InsideWell(c, r) || glass[GlassIndex(int(c), int(r))] != 0) return false;
+    }
+    return true;
+}
 
 GameEngine::GameEngine(const GamePorts& ports) : Ports(ports) {}
 
@@ -42,13 +48,7 @@ void GameEngine::FCopy() {
 }
 
 bool GameEngine::TestPlace(std::int32_t x, std::int32_t y) const {
-    for (const FigCell cell : FigCells) {
-        const std::int64_t c = std::int64_t{x} + cell.dx;
-        const std::int64_t r = std::int64_t{y} + cell.dy;
-        if (r < 0) continue; // above the well: neither walls nor cells are tested
-        if (!InsideWell(c, r) || Glass[GlassIndex(c, r)] != 0) return false;
-    }
-    return true;
+    return FormFits(Glass, FigCells, x, y);
 }
 
 void GameEngine::FDraw() {
@@ -59,7 +59,7 @@ void GameEngine::FDraw() {
         if (r < 0) continue;
         assert(InsideWell(c, r));
         if (!InsideWell(c, r)) continue;
-        Glass[GlassIndex(c, r)] = static_cast<std::uint8_t>(FigColor & 0xFF);
+        Glass[GlassIndex(int(c), int(r))] = static_cast<std::uint8_t>(FigColor & 0xFF);
         Ports.view->DrawRect(static_cast<std::int32_t>(c) * CellSize + FieldOriginX,
                              static_cast<std::int32_t>(r) * CellSize + FieldOriginY, FigColor);
     }
@@ -72,7 +72,7 @@ void GameEngine::FErase() {
         if (r < 0) continue;
         assert(InsideWell(c, r));
         if (!InsideWell(c, r)) continue;
-        Glass[GlassIndex(c, r)] = 0;
+        Glass[GlassIndex(int(c), int(r))] = 0;
         Ports.view->EraseRect(static_cast<std::int32_t>(c) * CellSize + FieldOriginX,
                               static_cast<std::int32_t>(r) * CellSize + FieldOriginY);
     }

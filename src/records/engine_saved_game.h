@@ -15,8 +15,8 @@ public:
     void FErase() override;
     void FDraw() override;
     SavedGame captureGame() override;
-    // The state must be playable and the figure must fit where it stood when saved; tested on a
-    // copy of the engine, so the game on screen is not touched.
+    // The state must be playable and the figure must fit where it stood when saved; the game on
+    // screen is not touched.
     bool canRestore(const SavedGame& game) override;
     void restoreGame(const SavedGame& game) override;
     void setGameLoaded(bool loaded) override;

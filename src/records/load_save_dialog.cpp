@@ -12,8 +12,8 @@
 
 namespace brikko {
 
-TfmLoadSave::TfmLoadSave(QWidget* parent)
-    : BrikkoDialog(parent, QString(), QSize(173, 211), CaptionStyle::Plain) {
+TfmLoadSave::TfmLoadSave(QWidget* parent, SlotDialogEvents* events)
+    : BrikkoDialog(parent, QString(), QSize(173, 211), CaptionStyle::Plain), events_(events) {
     // A title bar without border icons: the dialog is left through a slot or "Cancel".
     setWindowFlag(Qt::WindowCloseButtonHint, false);
     QWidget* area = client();
@@ -49,7 +49,7 @@ void TfmLoadSave::bbSaveClick(int SlotNo) {
     if (SlotNo < 1 || SlotNo > kSlots) return;
     const std::string SlotCaption = captions_[std::size_t(SlotNo - 1)];
     const bool done = guarded(this, [&] {
-        if (slotHandler) slotHandler(Tag, SlotNo, SlotCaption);
+        if (events_) events_->SlotClick(Tag, SlotNo, SlotCaption);
     });
     if (done) accept();
 }

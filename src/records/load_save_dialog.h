@@ -1,13 +1,12 @@
 #pragma once
 // TfmLoadSave, the slot dialog: five buttons named after the games in the slots. Tag 1 saves the
 // running game into the slot clicked, Tag 2 loads the game of the slot clicked. The work itself
-// is the slot handler's; an error it raises is shown in the standard error box and keeps the
+// is the events' work; an error it raises is shown in the standard error box and keeps the
 // dialog open.
 
 #include "platform/qt/brikko_dialog.h"
 
 #include <array>
-#include <functional>
 #include <string>
 
 class QLabel;
@@ -18,15 +17,20 @@ namespace brikko {
 class Bevel;
 class Panel;
 
+// What a click on a slot does.
+class SlotDialogEvents {
+public:
+    virtual ~SlotDialogEvents() = default;
+    // Saves or loads: the dialog's Tag, the slot 1 to 5 and the slot's caption (Windows-1252).
+    virtual void SlotClick(int tag, int SlotNo, const std::string& SlotCaption) = 0;
+};
+
 class TfmLoadSave : public BrikkoDialog {
     Q_OBJECT
 public:
     static constexpr int kSlots = 5;
 
-    explicit TfmLoadSave(QWidget* parent = nullptr);
-
-    // Saves or loads: the dialog's Tag, the slot 1 to 5 and the slot's caption (Windows-1252).
-    std::function<void(int tag, int SlotNo, const std::string& SlotCaption)> slotHandler;
+    explicit TfmLoadSave(QWidget* parent = nullptr, SlotDialogEvents* events = nullptr);
 
     // bbSave1Click to bbSave5Click.
     void bbSaveClick(int SlotNo);
@@ -42,6 +46,7 @@ protected:
     void FormActivate() override;
 
 private:
+    SlotDialogEvents* events_;
     std::array<std::string, kSlots> captions_; // as stored, so a name goes back byte for byte
 };
 

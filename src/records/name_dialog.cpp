@@ -11,9 +11,10 @@
 
 namespace brikko {
 
-TfmName::TfmName(QWidget* parent)
+TfmName::TfmName(QWidget* parent, NameDialogEvents* events)
     : BrikkoDialog(parent, QStringLiteral("TOP10"), QSize(289, 94),
-                   CaptionStyle::BarWithoutCloseBox) {
+                   CaptionStyle::BarWithoutCloseBox),
+      events_(events) {
     QWidget* area = client();
     Bevel1 = new Bevel(area, QRect(0, 0, 289, 94), Bevel::Shape::Frame);
 
@@ -31,12 +32,12 @@ TfmName::TfmName(QWidget* parent)
 }
 
 void TfmName::FormActivate() {
-    if (showHandler) guarded(this, showHandler);
+    if (events_) guarded(this, [this] { events_->NameShown(); });
     edName->setFocus();
 }
 
 void TfmName::bbOkClick() {
-    if (!acceptCheck || acceptCheck(edName->text())) accept();
+    if (!events_ || events_->AcceptName(edName->text())) accept();
 }
 
 void TfmName::reject() {}

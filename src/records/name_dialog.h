@@ -5,8 +5,6 @@
 
 #include "platform/qt/brikko_dialog.h"
 
-#include <functional>
-
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -16,15 +14,22 @@ namespace brikko {
 class Bevel;
 class Panel;
 
+// What the name dialog's showing and its "Accept" do.
+class NameDialogEvents {
+public:
+    virtual ~NameDialogEvents() = default;
+    // Each time the dialog is shown, before the focus moves into the edit; inside the standard
+    // error box's guard.
+    virtual void NameShown() = 0;
+    // Whether "Accept" may close the dialog with the edit's text.
+    virtual bool AcceptName(const QString& name) = 0;
+};
+
 class TfmName : public BrikkoDialog {
     Q_OBJECT
 public:
-    explicit TfmName(QWidget* parent = nullptr);
-
-    // Decides whether "Accept" may close the dialog with the edit's text.
-    std::function<bool(const QString& name)> acceptCheck;
-    // Runs each time the dialog is shown, before the focus moves into the edit.
-    std::function<void()> showHandler;
+    // Without events any name is accepted.
+    explicit TfmName(QWidget* parent = nullptr, NameDialogEvents* events = nullptr);
 
     void bbOkClick();
     // Closing is "Accept" only: the close request of the window manager and Escape do nothing.
@@ -39,6 +44,9 @@ public:
 protected:
     void FormActivate() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    NameDialogEvents* events_;
 };
 
 } // namespace brikko

@@ -6,19 +6,8 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
 
 namespace brikko {
-
-std::string RecordTableUi::currentDirectory() {
-    return std::filesystem::current_path().string();
-}
-
-void RecordTableUi::setCurrentDirectory(const std::string& path) {
-    std::error_code ec;
-    std::filesystem::current_path(path, ec);
-    if (ec) throw IoError::fromErrno(ec.value(), false);
-}
 
 namespace {
 
@@ -128,15 +117,7 @@ void RecordTable::bbClearClick() {
 }
 
 void RecordTable::bbAddClick() {
-    const std::string noted = ui_.currentDirectory();
-    std::optional<std::string> chosen;
-    try {
-        chosen = ui_.chooseTableFile();
-    } catch (...) {
-        ui_.setCurrentDirectory(noted);
-        throw;
-    }
-    ui_.setCurrentDirectory(noted);
+    const std::optional<std::string> chosen = ui_.chooseTableFile();
     if (!chosen) return;
     if (!fileExists(*chosen)) {
         showNotice(NoticeOwner::TableDialog, NoticeIcon::Warning, "File not found. Try again...");

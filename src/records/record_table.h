@@ -45,11 +45,8 @@ public:
     // Puts the texts into the table dialog's column labels.
     virtual void showTableTexts(const TableTexts& texts) = 0;
     // odOpen, "Select file for association...": the chosen file's name in the file system's
-    // encoding, nothing when cancelled.
+    // encoding, nothing when cancelled. The current directory is as it was before.
     virtual std::optional<std::string> chooseTableFile() = 0;
-    // The process's current directory; tests may watch it.
-    virtual std::string currentDirectory();
-    virtual void setCurrentDirectory(const std::string& path);
 };
 
 class RecordTable {

@@ -12,7 +12,6 @@
 #include "records/record_table.h"
 #include "records/saved_name_dialog.h"
 #include "records/table_dialog.h"
-#include "sound/media_player.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -44,8 +43,11 @@ bool presentNotice(QWidget* owner, const Notice& notice) {
 
 } // namespace
 
-// The record table's questions, answered by the three dialogs and message boxes.
-class RecordsWiring::TableWindows final : public RecordTableUi {
+// The record table's questions, answered by the three dialogs and message boxes, and the table
+// and name dialogs' events, answered by the record table and the engine's sounds.
+class RecordsWiring::TableWindows final : public RecordTableUi,
+                                          public TableDialogEvents,
+                                          public NameDialogEvents {
 public:
     explicit TableWindows(RecordsWiring& wiring) : table(*this), wiring_(wiring) {}
 
@@ -56,45 +58,59 @@ public:
     }
 
     void showResult(const std::string& text) override {
-        wiring_.fmFinal->setText(fromCp1252(text));
-        wiring_.fmFinal->exec();
+        wiring_.fmFinal_->setText(fromCp1252(text));
+        wiring_.fmFinal_->exec();
     }
 
     std::string askName() override {
-        wiring_.fmName->exec();
-        return toCp1252(wiring_.fmName->edName->text());
+        wiring_.fmName_->exec();
+        return toCp1252(wiring_.fmName_->edName->text());
     }
 
     void sbTableClick() override { wiring_.engine_.sbTableClick(); }
     void setGameTag(int place) override { *wiring_.gameTag_ = place; }
-    void showTableTexts(const TableTexts& texts) override { wiring_.fmTable->showTexts(texts); }
+    void showTableTexts(const TableTexts& texts) override { wiring_.fmTable_->showTexts(texts); }
 
     std::optional<std::string> chooseTableFile() override {
-        const std::optional<QString> chosen = chooseOpenFile(wiring_.fmTable->odOpen());
+        const std::optional<QString> chosen = chooseOpenFile(wiring_.fmTable_->odOpen());
         if (!chosen) return std::nullopt;
         return QFile::encodeName(*chosen).toStdString();
     }
+
+    // TfmTable: its showing rewinds the congratulation and plays the table sound.
+    void TableShown() override {
+        wiring_.engine_.RewindEffect(PlayerId::mpCong);
+        wiring_.engine_.PlayEffect(PlayerId::mpTable);
+    }
+    void TableActivated() override { table.FormActivate(*wiring_.gameTag_); }
+    void bbClearClick() override { table.bbClearClick(); }
+    void bbAddClick() override { table.bbAddClick(); }
+
+    // TfmName: its showing plays the congratulation.
+    void NameShown() override { wiring_.engine_.PlayEffect(PlayerId::mpCong); }
+    bool AcceptName(const QString& name) override { return table.acceptName(toCp1252(name)); }
 
     QWidget* owner(NoticeOwner owner) const {
         switch (owner) {
         case NoticeOwner::GameWindow:
             return wiring_.gameWindow_;
         case NoticeOwner::NameDialog:
-            return wiring_.fmName;
+            return wiring_.fmName_;
         case NoticeOwner::SlotDialog:
-            return wiring_.fmLoadSave;
+            return wiring_.fmLoadSave_;
         case NoticeOwner::TableDialog:
             break;
         }
-        return wiring_.fmTable;
+        return wiring_.fmTable_;
     }
 
 private:
     RecordsWiring& wiring_;
 };
 
-// The slots' questions, answered by the name dialog of a saved game and message boxes.
-class RecordsWiring::SlotWindows final : public SlotDialogUi {
+// The slots' questions, answered by the name dialog of a saved game and message boxes, and the
+// slot dialog's clicks, answered by the slots' logic.
+class RecordsWiring::SlotWindows final : public SlotDialogUi, public SlotDialogEvents {
 public:
     explicit SlotWindows(RecordsWiring& wiring)
         : host(wiring.engine_), loadSave(*this, host), wiring_(wiring) {}
@@ -102,8 +118,12 @@ public:
     EngineSavedGame host;
     LoadSave loadSave;
 
+    void SlotClick(int tag, int SlotNo, const std::string& SlotCaption) override {
+        loadSave.run(tag, SlotNo, SlotCaption);
+    }
+
     std::optional<std::string> askGameName(const std::string& offered) override {
-        TfmSavedName& dialog = *wiring_.fmSavedName;
+        TfmSavedName& dialog = *wiring_.fmSavedName_;
         dialog.edGameName->setText(fromCp1252(offered));
         dialog.exec();
         if (dialog.Tag != 2) return std::nullopt;
@@ -120,60 +140,29 @@ private:
 
 RecordsWiring::RecordsWiring(GameEngine& engine, QWidget* gameWindow, int* gameTag)
     : engine_(engine), gameWindow_(gameWindow), gameTag_(gameTag ? gameTag : &ownTag_),
-      table_(std::make_unique<TableWindows>(*this)), slots_(std::make_unique<SlotWindows>(*this)) {
-    fmFinal = new TfmFinal(gameWindow);
-    fmTable = new TfmTable(gameWindow);
-    fmName = new TfmName(gameWindow);
-    fmSavedName = new TfmSavedName(gameWindow);
-    fmLoadSave = new TfmLoadSave(gameWindow);
+      table_(std::make_unique<TableWindows>(*this)), slots_(std::make_unique<SlotWindows>(*this)),
+      fmFinal_(new TfmFinal(gameWindow)), fmTable_(new TfmTable(gameWindow, table_.get())),
+      fmName_(new TfmName(gameWindow, table_.get())), fmSavedName_(new TfmSavedName(gameWindow)),
+      fmLoadSave_(new TfmLoadSave(gameWindow, slots_.get())) {}
 
-    RecordTable& table = table_->table;
-    fmName->acceptCheck = [&table](const QString& name) {
-        return table.acceptName(toCp1252(name));
-    };
-    fmName->showHandler = [this] {
-        if (engine_.SoundOK && engine_.EffectsOn && engine_.Ports.players.mpCong)
-            engine_.Ports.players.mpCong->Play();
-    };
-    fmTable->showHandler = [this] {
-        if (!engine_.SoundOK) return;
-        const Players& players = engine_.Ports.players;
-        if (players.mpCong) players.mpCong->Rewind();
-        if (engine_.EffectsOn && players.mpTable) players.mpTable->Play();
-    };
-    fmTable->activateHandler = [this, &table] { table.FormActivate(*gameTag_); };
-    fmTable->clearHandler = [&table] { table.bbClearClick(); };
-    fmTable->addHandler = [&table] { table.bbAddClick(); };
-    LoadSave& loadSave = slots_->loadSave;
-    fmLoadSave->slotHandler = [&loadSave](int tag, int SlotNo, const std::string& SlotCaption) {
-        loadSave.run(tag, SlotNo, SlotCaption);
-    };
-}
-
-RecordsWiring::~RecordsWiring() {
-    // Dialogs the game window has not already taken with it.
-    delete fmLoadSave.data();
-    delete fmSavedName.data();
-    delete fmName.data();
-    delete fmTable.data();
-    delete fmFinal.data();
-}
+RecordsWiring::~RecordsWiring() = default;
 
 void RecordsWiring::TestTable() {
-    table_->table.TestTable(engine_.Score, engine_.Lines, engine_.Level);
+    const GameState& game = engine_.State();
+    table_->table.TestTable(game.Score, game.Lines, game.Level);
 }
 
 void RecordsWiring::ShowTable() {
-    fmTable->exec();
+    fmTable_->exec();
 }
 
 void RecordsWiring::ShowLoadSave(int Tag) {
-    fmLoadSave->Tag = Tag;
-    fmLoadSave->exec();
+    fmLoadSave_->Tag = Tag;
+    fmLoadSave_->exec();
 }
 
 void RecordsWiring::setTopPicture(const QImage& picture) {
-    fmTable->setTopPicture(picture);
+    fmTable_->setTopPicture(picture);
 }
 
 } // namespace brikko

@@ -1,9 +1,8 @@
 #pragma once
 // The record table's and the save slots' dialogs put together with their logic: creates the five
 // dialogs, answers the logic's questions with them and with message boxes, and offers what the
-// game window calls at game over, for its record-table button and for its slot buttons.
+// game shell calls at game over, for the record-table button and for the slot buttons.
 
-#include <QPointer>
 #include <memory>
 
 class QImage;
@@ -21,9 +20,10 @@ class TfmTable;
 class RecordsWiring {
 public:
     // Creates TfmFinal, TfmTable, TfmName, TfmSavedName and TfmLoadSave, in that order, as
-    // dialogs of `gameWindow`, which also owns the game-over message boxes. `gameTag` is the
-    // game window's Tag, the place the last result took; when null it is kept here.
-    RecordsWiring(GameEngine& engine, QWidget* gameWindow, int* gameTag = nullptr);
+    // dialogs of `gameWindow`, which owns them and the game-over message boxes and must outlive
+    // this wiring. The place the
+    // last result took (TfmGame.Tag of the original) is kept here, or in `gameTag` when given.
+    explicit RecordsWiring(GameEngine& engine, QWidget* gameWindow, int* gameTag = nullptr);
     ~RecordsWiring();
     RecordsWiring(const RecordsWiring&) = delete;
     RecordsWiring& operator=(const RecordsWiring&) = delete;
@@ -39,13 +39,15 @@ public:
     // The TOP10 heading of the table dialog, from the game window's pictures.
     void setTopPicture(const QImage& picture);
 
+    // The place the last result took while its table is shown, else 0.
     int gameTag() const { return *gameTag_; }
 
-    QPointer<TfmFinal> fmFinal;
-    QPointer<TfmTable> fmTable;
-    QPointer<TfmName> fmName;
-    QPointer<TfmSavedName> fmSavedName;
-    QPointer<TfmLoadSave> fmLoadSave;
+    // The dialogs, for looking at them; the game window owns them.
+    TfmFinal* fmFinal() const { return fmFinal_; }
+    TfmTable* fmTable() const { return fmTable_; }
+    TfmName* fmName() const { return fmName_; }
+    TfmSavedName* fmSavedName() const { return fmSavedName_; }
+    TfmLoadSave* fmLoadSave() const { return fmLoadSave_; }
 
 private:
     class TableWindows;
@@ -57,6 +59,12 @@ private:
     int* gameTag_;
     std::unique_ptr<TableWindows> table_;
     std::unique_ptr<SlotWindows> slots_;
+    // Owned by the game window, which outlives this wiring.
+    TfmFinal* fmFinal_;
+    TfmTable* fmTable_;
+    TfmName* fmName_;
+    TfmSavedName* fmSavedName_;
+    TfmLoadSave* fmLoadSave_;
 };
 
 } // namespace brikko

@@ -39,9 +39,10 @@ QPushButton* makeTableButton(QWidget* parent, int x, const QString& text, const 
 
 } // namespace
 
-TfmTable::TfmTable(QWidget* parent)
+TfmTable::TfmTable(QWidget* parent, TableDialogEvents* events)
     : BrikkoDialog(parent, QStringLiteral("The table of records"), QSize(342, 255),
-                   CaptionStyle::BarWithCloseBox) {
+                   CaptionStyle::BarWithCloseBox),
+      events_(events) {
     QWidget* area = client();
     Bevel1 = new Bevel(area, QRect(0, 0, 342, 255), Bevel::Shape::Frame);
 
@@ -64,17 +65,18 @@ TfmTable::TfmTable(QWidget* parent)
                             QStringLiteral("Association with other TOP10 table"), Panel3);
 
     connect(bbOk, &QPushButton::clicked, this, &TfmTable::bbOkClick);
-    connect(bbClear, &QPushButton::clicked, this, [this] { run(clearHandler); });
-    connect(bbAdd, &QPushButton::clicked, this, [this] { run(addHandler); });
+    connect(bbClear, &QPushButton::clicked, this,
+            [this] { run(&TableDialogEvents::bbClearClick); });
+    connect(bbAdd, &QPushButton::clicked, this, [this] { run(&TableDialogEvents::bbAddClick); });
 }
 
-void TfmTable::run(const std::function<void()>& handler) {
-    if (handler) guarded(this, handler);
+void TfmTable::run(void (TableDialogEvents::*event)()) {
+    if (events_) guarded(this, [this, event] { (events_->*event)(); });
 }
 
 void TfmTable::FormActivate() {
-    run(showHandler);
-    run(activateHandler);
+    run(&TableDialogEvents::TableShown);
+    run(&TableDialogEvents::TableActivated);
     bbOk->setFocus();
 }
 

@@ -1,12 +1,11 @@
 #pragma once
 // TfmTable, the table of records: the TOP10 heading, the ten places in four columns (the mark of
 // the place just taken, the number, the name, the score), "Ok", "Clear" and "Association". The
-// dialog only shows; what its showing and its buttons do is given as handlers.
+// dialog only shows; what its showing and its buttons do is its events' work.
 
 #include "platform/qt/brikko_dialog.h"
 
 #include <QImage>
-#include <functional>
 
 class QLabel;
 class QPainter;
@@ -20,16 +19,22 @@ class PaintBox;
 struct OpenFileRequest;
 struct TableTexts;
 
+// What the table dialog's showing and its buttons do; each runs inside the standard error box's
+// guard.
+class TableDialogEvents {
+public:
+    virtual ~TableDialogEvents() = default;
+    virtual void TableShown() = 0;     // each showing, first (the sounds)
+    virtual void TableActivated() = 0; // then the filling of the columns
+    virtual void bbClearClick() = 0;   // "Clear"
+    virtual void bbAddClick() = 0;     // "Association"
+};
+
 class TfmTable : public BrikkoDialog {
     Q_OBJECT
 public:
-    explicit TfmTable(QWidget* parent = nullptr);
-
-    // Each runs inside the standard error box's guard.
-    std::function<void()> showHandler;     // each showing, first (the sounds)
-    std::function<void()> activateHandler; // then the filling of the columns
-    std::function<void()> clearHandler;    // "Clear"
-    std::function<void()> addHandler;      // "Association"
+    // Without events the dialog only shows what it was given.
+    explicit TfmTable(QWidget* parent = nullptr, TableDialogEvents* events = nullptr);
 
     // The heading picture (200 x 45), given by the game window once it has loaded it.
     void setTopPicture(const QImage& picture);
@@ -62,8 +67,9 @@ protected:
     void FormActivate() override;
 
 private:
-    void run(const std::function<void()>& handler);
+    void run(void (TableDialogEvents::*event)());
 
+    TableDialogEvents* events_;
     QImage topPicture_;
     QPoint topOrigin_;
 };

@@ -10,16 +10,12 @@
 #include "platform/qt/error_box.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/resources.h"
-#include "platform/qt/text.h"
-#include "records/records_wiring.h"
-#include "shell/about_dialog.h"
-#include "shell/boss_dialog.h"
 #include "shell/data_file_box.h"
+#include "shell/game_shell.h"
 #include "shell/settings_store.h"
 #include "shell/sound_players.h"
 #include "shell/splash_window.h"
 #include "window/game_window.h"
-#include "window/new_game_dialog.h"
 
 namespace brikko {
 
@@ -28,42 +24,6 @@ namespace {
 constexpr char kArchiveName[] = "brikko.dat";
 constexpr char kNoDataFileText[] = "BRIKKO can't start. Data file not found...";
 constexpr char kStartCaption[] = "BRIKKO Classic 1.05";
-
-// Creates the windows after the game window, in their order, and joins them to it.
-ProgramWindows CreateDialogs(TfmGame& fmGame) {
-    ProgramWindows windows;
-    windows.fmGame = &fmGame;
-
-    windows.fmAbout = new TfmAbout(&fmGame);
-    windows.fmAbout->setFlagPicture(fmGame.pictures().FlagPicture);
-    TfmAbout* fmAbout = windows.fmAbout;
-    fmGame.hooks.ShowAbout = [fmAbout] { fmAbout->exec(); };
-
-    windows.fmNew = new TfmNew(&fmGame);
-    fmGame.setNewGameDialog(windows.fmNew);
-
-    // TfmFinal, TfmTable, TfmName, then TfmSavedName and TfmLoadSave.
-    windows.records = std::make_shared<RecordsWiring>(fmGame.engine(), &fmGame, &fmGame.Tag);
-    RecordsWiring* records = windows.records.get();
-    records->setTopPicture(fmGame.pictures().TopPicture);
-    fmGame.hooks.TestTable = [records] { records->TestTable(); };
-    fmGame.hooks.ShowTable = [records] { records->ShowTable(); };
-    fmGame.hooks.ShowLoadSave = [records](std::int32_t Tag) { records->ShowLoadSave(Tag); };
-
-    windows.fmBoss = new TfmBoss(&fmGame);
-    const WindowSettings& loaded = fmGame.loadedSettings();
-    windows.fmBoss->FormCreate(loaded.BossEnabled, fromCp1252(loaded.BossTitle),
-                               fromCp1252(loaded.BossIcon));
-    TfmBoss* fmBoss = windows.fmBoss;
-    fmGame.hooks.ShowBoss = [fmBoss] { fmBoss->exec(); };
-    fmGame.hooks.AppMinimize = [fmBoss](QWidget* game) { fmBoss->AppMinimize(game); };
-    fmGame.hooks.AppRestore = [fmBoss](QWidget* game) { fmBoss->AppRestore(game); };
-    fmGame.hooks.LiveBossSettings = [fmBoss] {
-        return BossSettings{toCp1252(fmBoss->bossTitle()), toCp1252(fmBoss->bossIcon()),
-                            fmBoss->bossEnabled()};
-    };
-    return windows;
-}
 
 } // namespace
 
@@ -89,14 +49,13 @@ int BrikkoMain(int argc, char** argv, const ProgramHooks& hooks) {
         hooks.players ? hooks.players : PlayerFactory(MakeSoundSystemPlayers);
 
     std::unique_ptr<TfmMain> fmMain;
-    std::unique_ptr<TfmGame> fmGame;
-    ProgramWindows windows;
+    std::unique_ptr<GameShell> shell;
     // Any error while the windows are made ends the start-up: no half-made window is shown,
     // and the temporary files go with the players that hold them.
     auto abandon = [&] {
         fmMain.reset();
-        if (fmGame)
-            fmGame->ReleaseFiles();
+        if (shell)
+            shell->fmGame().ReleaseFiles();
         else
             DeleteTempFiles({});
         return 1;
@@ -106,9 +65,8 @@ int BrikkoMain(int argc, char** argv, const ProgramHooks& hooks) {
         fmMain->FormCreate(extract);
         fmMain->showPainted();
 
-        fmGame = std::make_unique<TfmGame>(extract, settings, players);
-        fmGame->FormCreate();
-        windows = CreateDialogs(*fmGame);
+        shell = std::make_unique<GameShell>(extract, settings, players);
+        shell->FormCreate();
     } catch (const DataFileError&) {
         return abandon(); // its box has been shown
     } catch (const std::exception& error) {
@@ -118,13 +76,14 @@ int BrikkoMain(int argc, char** argv, const ProgramHooks& hooks) {
 
     fmMain->hide();
     fmMain.reset();
-    fmGame->show();
-    fmGame->raise();
-    fmGame->activateWindow();
-    if (hooks.started) hooks.started(windows);
+    TfmGame& fmGame = shell->fmGame();
+    fmGame.show();
+    fmGame.raise();
+    fmGame.activateWindow();
+    if (hooks.started) hooks.started(*shell);
     QApplication::exec();
     // The window was closed; should the loop have ended some other way, still let it go.
-    if (fmGame->isVisible()) fmGame->close();
+    if (fmGame.isVisible()) fmGame.close();
     return 0;
 }
 

@@ -2,13 +2,15 @@
 # settings file and the sound players. The executable lands at the top of the build folder.
 add_library(brikko_program STATIC
   ${CMAKE_CURRENT_LIST_DIR}/brikko_main.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/game_shell.cpp
   ${CMAKE_CURRENT_LIST_DIR}/splash_window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/data_file_box.cpp
   ${CMAKE_CURRENT_LIST_DIR}/settings_store.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sound_players.cpp)
 target_include_directories(brikko_program PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(brikko_program PUBLIC brikko_window brikko_shell_dialogs brikko_settings
-                                            brikko_sound brikko_records_dialogs)
+                                            brikko_sound brikko_records_dialogs
+                                            brikko_new_game_dialog)
 
 add_executable(brikko ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_link_libraries(brikko PRIVATE brikko_program)

@@ -8,23 +8,7 @@ namespace {
 
 class SoundSystemPlayers final : public PlayerSet {
 public:
-    MediaPlayer& Player(PlayerId id) override {
-        switch (id) {
-        case PlayerId::mpMidi:
-            return sound_.mpMidi();
-        case PlayerId::mpBoom:
-            return sound_.mpBoom();
-        case PlayerId::mpDown:
-            return sound_.mpDown();
-        case PlayerId::mpTable:
-            return sound_.mpTable();
-        case PlayerId::mpCong:
-            return sound_.mpCong();
-        case PlayerId::mpLine:
-            return sound_.mpLine();
-        }
-        return sound_.mpMidi();
-    }
+    MediaPlayer& Player(PlayerId id) override { return sound_.Player(id); }
 
 private:
     SoundSystem sound_;

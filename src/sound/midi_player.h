@@ -6,8 +6,8 @@
 // returns at once. That thread begins a moment after Open, or at once on Play, and the music
 // sounds as soon as it is done. The synthesizer's own audio driver is never started.
 
+#include "engine/media_player.h"
 #include "sound/audio_device.h"
-#include "sound/media_player.h"
 #include "sound/midi_file.h"
 
 #include <chrono>

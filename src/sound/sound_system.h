@@ -3,10 +3,12 @@
 // construction; when that fails, every player's Open fails and only Close may be called.
 // The players are closed before the device.
 
+#include "engine/ports.h"
 #include "sound/audio_device.h"
 #include "sound/midi_player.h"
 #include "sound/wave_player.h"
 
+#include <array>
 #include <string>
 
 namespace brikko {
@@ -26,21 +28,19 @@ public:
     const std::string& deviceError() const { return device_.error(); }
     const AudioDevice& device() const { return device_; }
 
-    MidiPlayer& mpMidi() { return mpMidi_; }
-    WavePlayer& mpBoom() { return mpBoom_; }
-    WavePlayer& mpDown() { return mpDown_; }
-    WavePlayer& mpLine() { return mpLine_; }
-    WavePlayer& mpTable() { return mpTable_; }
-    WavePlayer& mpCong() { return mpCong_; }
+    MediaPlayer& Player(PlayerId id) { return *players_[PlayerIndex(id)]; }
+    // mpMidi with the controls only the music has.
+    MidiPlayer& midi() { return midi_; }
 
 private:
     AudioDevice device_;
-    MidiPlayer mpMidi_{device_};
-    WavePlayer mpBoom_{device_, 0};
-    WavePlayer mpDown_{device_, 1};
-    WavePlayer mpLine_{device_, 2};
-    WavePlayer mpTable_{device_, 3};
-    WavePlayer mpCong_{device_, 4};
+    MidiPlayer midi_{device_};
+    // The effects, each on its own mixer channel, in the order of their channels.
+    std::array<WavePlayer, kEffectChannels> effects_{WavePlayer{device_, 0}, WavePlayer{device_, 1},
+                                                     WavePlayer{device_, 2}, WavePlayer{device_, 3},
+                                                     WavePlayer{device_, 4}};
+    // Indexed by PlayerId.
+    std::array<MediaPlayer*, kPlayerCount> players_;
 };
 
 } // namespace brikko

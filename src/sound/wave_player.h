@@ -3,8 +3,8 @@
 // sample frames as the mixer takes them, so Position() == Length() exactly when the sound has
 // been played out.
 
+#include "engine/media_player.h"
 #include "sound/audio_device.h"
-#include "sound/media_player.h"
 
 #include <atomic>
 #include <cstdint>

@@ -18,11 +18,11 @@ public:
 
 class SilentPlayers final : public PlayerSet {
 public:
-    MediaPlayer& Player(PlayerId id) override { return players_[static_cast<std::size_t>(id)]; }
+    MediaPlayer& Player(PlayerId id) override { return players_[PlayerIndex(id)]; }
     bool WarnWhenUnavailable() const override { return false; }
 
 private:
-    std::array<UnavailablePlayer, 6> players_;
+    std::array<UnavailablePlayer, kPlayerCount> players_;
 };
 
 } // namespace
@@ -31,28 +31,10 @@ std::unique_ptr<PlayerSet> MakeSilentPlayers() {
     return std::make_unique<SilentPlayers>();
 }
 
-std::string_view EntryFor(PlayerId id) {
-    switch (id) {
-    case PlayerId::mpMidi:
-        return "Music.mid";
-    case PlayerId::mpBoom:
-        return "Boom.wav";
-    case PlayerId::mpDown:
-        return "Down.wav";
-    case PlayerId::mpTable:
-        return "Table.wav";
-    case PlayerId::mpCong:
-        return "Cong.wav";
-    case PlayerId::mpLine:
-        return "Line.wav";
-    }
-    return {};
-}
-
 bool OpenPlayers(PlayerSet& players, const std::function<std::string(const std::string&)>& extract,
                  const std::function<void()>& warn) {
-    for (const PlayerId id : kExtractionOrder)
-        players.Player(id).SetFileName(extract(std::string(EntryFor(id))));
+    for (const PlayerId id : kPlayerIds)
+        players.Player(id).SetFileName(extract(std::string(kPlayerEntries[PlayerIndex(id)])));
     for (const PlayerId id : kOpenOrder) {
         try {
             players.Player(id).Open();
@@ -69,13 +51,8 @@ void ClosePlayers(PlayerSet& players) {
 }
 
 Players EnginePlayers(PlayerSet& players) {
-    Players engine;
-    engine.mpBoom = &players.Player(PlayerId::mpBoom);
-    engine.mpDown = &players.Player(PlayerId::mpDown);
-    engine.mpLine = &players.Player(PlayerId::mpLine);
-    engine.mpTable = &players.Player(PlayerId::mpTable);
-    engine.mpCong = &players.Player(PlayerId::mpCong);
-    engine.mpMidi = &players.Player(PlayerId::mpMidi);
+    Players engine{};
+    for (const PlayerId id : kPlayerIds) engine[PlayerIndex(id)] = &players.Player(id);
     return engine;
 }
 

@@ -9,11 +9,8 @@
 #include <string_view>
 
 #include "engine/ports.h"
-#include "sound/media_player.h"
 
 namespace brikko {
-
-enum class PlayerId { mpMidi, mpBoom, mpDown, mpTable, mpCong, mpLine };
 
 // The players, owned for the whole run.
 class PlayerSet {
@@ -31,18 +28,16 @@ using PlayerFactory = std::function<std::unique_ptr<PlayerSet>()>;
 // Players that never open: the game runs silent.
 std::unique_ptr<PlayerSet> MakeSilentPlayers();
 
-// Extraction order (it fixes the temporary sound file names) and the archive entries.
-inline constexpr std::array<PlayerId, 6> kExtractionOrder{PlayerId::mpMidi, PlayerId::mpBoom,
-                                                          PlayerId::mpDown, PlayerId::mpTable,
-                                                          PlayerId::mpCong, PlayerId::mpLine};
-inline constexpr std::array<PlayerId, 6> kOpenOrder{PlayerId::mpMidi, PlayerId::mpDown,
-                                                    PlayerId::mpBoom, PlayerId::mpTable,
-                                                    PlayerId::mpCong, PlayerId::mpLine};
-inline constexpr std::array<PlayerId, 6> kCloseOrder{PlayerId::mpDown, PlayerId::mpTable,
-                                                     PlayerId::mpCong, PlayerId::mpLine,
-                                                     PlayerId::mpBoom, PlayerId::mpMidi};
-
-std::string_view EntryFor(PlayerId id);
+// The archive entry of each player, indexed by PlayerId. The files are extracted in PlayerId
+// order, which fixes the temporary sound file names.
+inline constexpr std::array<std::string_view, kPlayerCount> kPlayerEntries{
+    "Music.mid", "Boom.wav", "Down.wav", "Table.wav", "Cong.wav", "Line.wav"};
+inline constexpr std::array<PlayerId, kPlayerCount> kOpenOrder{PlayerId::mpMidi, PlayerId::mpDown,
+                                                               PlayerId::mpBoom, PlayerId::mpTable,
+                                                               PlayerId::mpCong, PlayerId::mpLine};
+inline constexpr std::array<PlayerId, kPlayerCount> kCloseOrder{PlayerId::mpDown, PlayerId::mpTable,
+                                                                PlayerId::mpCong, PlayerId::mpLine,
+                                                                PlayerId::mpBoom, PlayerId::mpMidi};
 
 // Gives each player its extracted file, then opens them; the first Open that fails ends the
 // opening, shows `warn` (when the set warns) and gives false. True when all six opened.

@@ -6,8 +6,6 @@ add_library(brikko_window STATIC
   ${CMAKE_CURRENT_LIST_DIR}/surface_box.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qt_timer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/drag_strip.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/game_players.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/new_game_options.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/game_players.cpp)
 target_include_directories(brikko_window PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(brikko_window PUBLIC brikko_engine brikko_archive brikko_platform_qt
-                                           brikko_new_game_dialog)
+target_link_libraries(brikko_window PUBLIC brikko_engine brikko_archive brikko_platform_qt)

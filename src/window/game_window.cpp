@@ -12,24 +12,22 @@
 #include <QScreen>
 #include <QWindow>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "archive/temp_files.h"
 #include "platform/qt/error_box.h"
-#include "platform/qt/file_chooser.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/paint_box.h"
 #include "platform/qt/resources.h"
 #include "platform/qt/virtual_key.h"
 #include "window/density_rule.h"
-#include "window/new_game_dialog.h"
 #include "window/speed_button.h"
 #include "window/surface_box.h"
 #include "window/window_layout.h"
 
 namespace brikko {
+
+Q_LOGGING_CATEGORY(lcStartup, "brikko.startup", QtWarningMsg)
 
 const QString TfmGame::Caption = QStringLiteral(" BRIKKO Classic");
 
@@ -42,6 +40,12 @@ constexpr QRect kNextSource{153, 217, 91, 49};
 constexpr QRect kFieldSource{4, 47, 144, 289};
 constexpr int kPreviewCell = 16;
 const QColor kPanelShine(19, 248, 255);
+// The panels' text is centred in a box 87 pixels wide, the shine in one 89 wide starting two
+// pixels further left: one pixel up and left of the black text.
+constexpr int kPanelTextWidth = 87;
+constexpr int kPanelShineWidth = 89;
+constexpr int kPanelShineLeft = -2;
+constexpr int kPanelShineUp = 1;
 
 QString qs(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
@@ -69,31 +73,38 @@ std::string cut255(std::string text) {
 
 } // namespace
 
+namespace {
+
+GamePorts portsOf(TfmGame& window, Timer& tBrikko, Timer& tMidi, WindowShell& shell,
+                  RandomSource& random, FileSystem& files) {
+    GamePorts ports;
+    ports.view = &window;
+    ports.window = &window;
+    ports.tBrikko = &tBrikko;
+    ports.tMidi = &tMidi;
+    ports.dialogs = &shell;
+    ports.options = &shell;
+    ports.random = &random;
+    ports.files = &files;
+    return ports; // the players come when they are opened
+}
+
+} // namespace
+
 TfmGame::TfmGame(EntryExtractor extract, SettingsStore* settings, PlayerFactory players,
-                 QWidget* parent)
+                 WindowShell& shell, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      extract_(std::move(extract)), store_(settings),
+      extract_(std::move(extract)), store_(settings), shell_(shell),
       playerFactory_(players ? std::move(players) : PlayerFactory(MakeSilentPlayers)),
       tBrikko(this, [this] { engine_.tBrikkoTimer(); }),
-      tMidi(this, [this] { engine_.tMidiTimer(); }), engine_(GamePorts{}) {
+      tMidi(this, [this] { engine_.tMidiTimer(); }),
+      engine_(portsOf(*this, tBrikko, tMidi, shell, random_, files_)) {
     setObjectName(QStringLiteral("fmGame"));
     setWindowTitle(QString::fromUtf8(kApplicationTitle));
     setWindowIcon(programIcon());
     setFont(msSansSerifFont(8));
     setFocusPolicy(Qt::StrongFocus);
-    reportFirstPaint_ = std::getenv("BRIKKO_REPORT_FIRST_PAINT") != nullptr;
-
-    GamePorts ports;
-    ports.view = this;
-    ports.window = this;
-    ports.tBrikko = &tBrikko;
-    ports.tMidi = &tMidi;
-    ports.dialogs = this;
-    ports.options = &options_;
-    ports.random = &random_;
-    ports.files = &files_;
-    engine_.Ports = ports;
 
     tMidi.SetInterval(kMidiInterval);
     createControls();
@@ -178,7 +189,7 @@ void TfmGame::handle(const std::function<void()>& handler) {
 // The window's own font was drawn 13 pixels high at 96 pixels per inch and grew with the screen's
 // density. Our substitute font is a pixel shorter, so measuring it would shrink a window on an
 // ordinary screen; the height is taken from the density instead.
-int TfmGame::ZeroTextHeight() {
+int TfmGame::zeroTextHeight() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
     const int height = static_cast<int>(std::lround(kDesignTextHeight * dpi / 96.0));
@@ -192,11 +203,8 @@ void TfmGame::FormCreate() {
     openPlayers();
     engine_.EnableButtons();
 
-    engine_.FieldOriginX = 0;
-    engine_.FieldOriginY = 1;
-    engine_.CellSize = 18;
     pictures_ = LoadPictureTable(extract_);
-    for (int i = 0; i < 8; ++i)
+    for (std::size_t i = 0; i < kCellPictures; ++i)
         previewCells_[i] = pictures_.Pictures[i].scaled(
             kPreviewCell, kPreviewCell, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     {
@@ -208,11 +216,10 @@ void TfmGame::FormCreate() {
     }
     update();
 
-    engine_.Level = 0;
-    engine_.VarInit();
+    engine_.ClearNumbers();
     pbFieldPaint(); // the field's first paint hides it: no game runs
 
-    if (engine_.SoundOK && engine_.MusicOn) engine_.StartMusic();
+    if (engine_.State().SoundOK && engine_.State().MusicOn) engine_.StartMusic();
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             &TfmGame::applicationStateChanged);
@@ -231,11 +238,10 @@ void TfmGame::readSettings() {
     if (stored) {
         settings_ = *stored;
         move(settings_.WindowLeft, settings_.WindowTop);
-        engine_.EffectsOn = ToFlag(settings_.EffectsOn);
-        engine_.MusicOn = ToFlag(settings_.MusicOn);
+        engine_.SetSoundSwitches(settings_.EffectsOn, settings_.MusicOn);
         return;
     }
-    const int textHeight = ZeroTextHeight();
+    const int textHeight = zeroTextHeight();
     const ScreenSize screen = Screen();
     const int width = ScaleByTextHeight(kDesignWidth, textHeight);
     const int height = ScaleByTextHeight(kDesignHeight, textHeight);
@@ -243,7 +249,7 @@ void TfmGame::readSettings() {
 }
 
 void TfmGame::layOut() {
-    panelPoints_ = PanelPointSize(ZeroTextHeight());
+    panelPoints_ = PanelPointSize(zeroTextHeight());
     setFixedSize(kGameWindowWidth, kGameWindowHeight);
     panelFont_ = arialFont(panelPoints_, Bold);
     panelFont_.setStyleStrategy(QFont::NoAntialias);
@@ -258,32 +264,24 @@ void TfmGame::layOut() {
 void TfmGame::openPlayers() {
     players_ = playerFactory_();
     if (!players_) players_ = MakeSilentPlayers();
-    engine_.SoundOK = kFalse;
     const bool opened = OpenPlayers(*players_, extract_, [this] {
         showMessage(this, qs(kNoSoundText), qs(kBrikkoCaption), MessageIcon::Warning);
     });
-    engine_.SoundOK = ToFlag(opened);
-    engine_.Ports.players = EnginePlayers(*players_);
-}
-
-void TfmGame::setNewGameDialog(TfmNew* dialog) {
-    fmNew_ = dialog;
-    options_.setDialog(dialog);
+    engine_.AttachPlayers(EnginePlayers(*players_), opened);
 }
 
 // ---- painting ----
 
 void TfmGame::pbTitulPaint(QPainter& painter) {
     painter.drawImage(QPoint(0, 0), pictures_.TitlePicture);
-    if (reportFirstPaint_ && !pictures_.TitlePicture.isNull()) {
-        reportFirstPaint_ = false;
-        std::printf("brikko: first paint\n");
-        std::fflush(stdout);
+    if (!firstPaintLogged_ && !pictures_.TitlePicture.isNull()) {
+        firstPaintLogged_ = true;
+        qCInfo(lcStartup, "first paint");
     }
 }
 
 void TfmGame::pbDeactPaint(QPainter& painter) {
-    painter.drawImage(QPoint(0, 0), pictures_.Pictures[8]);
+    painter.drawImage(QPoint(0, 0), pictures_.Pictures[kInactivePicture]);
 }
 
 void TfmGame::drawCell(QPainter& painter, int x, int y, int color) {
@@ -296,7 +294,8 @@ void TfmGame::DrawRect(std::int32_t X, std::int32_t Y, std::int32_t Color) {
         QPainter painter(&pbField->surface());
         drawCell(painter, X, Y, Color);
     }
-    pbField->update(QRect(X, Y, engine_.CellSize, engine_.CellSize));
+    const int size = engine_.State().CellSize;
+    pbField->update(QRect(X, Y, size, size));
 }
 
 void TfmGame::EraseRect(std::int32_t X, std::int32_t Y) {
@@ -304,13 +303,14 @@ void TfmGame::EraseRect(std::int32_t X, std::int32_t Y) {
 }
 
 void TfmGame::pbFieldPaint() {
-    if (!engine_.InGame) {
+    const GameState& game = engine_.State();
+    if (!game.InGame) {
         pbField->hide();
         return;
     }
     QPainter painter(&pbField->surface());
-    if (engine_.Paused) {
-        painter.drawImage(QPoint(0, 0), pictures_.Pictures[9]);
+    if (game.Paused) {
+        painter.drawImage(QPoint(0, 0), pictures_.Pictures[kPausePicture]);
         pbField->update();
         return;
     }
@@ -318,22 +318,22 @@ void TfmGame::pbFieldPaint() {
     // The pause picture may have covered the top row, which belongs to the background.
     painter.drawImage(QPoint(0, 0), pictures_.TitlePicture,
                       QRect(kFieldSource.topLeft(), QSize(kFieldSource.width(), 1)));
-    const int size = engine_.CellSize;
+    const int size = game.CellSize;
     for (int row = 0; row < kGlassRows; ++row)
         for (int column = 0; column < kGlassColumns; ++column)
-            drawCell(painter, size * column + engine_.FieldOriginX,
-                     size * row + engine_.FieldOriginY,
-                     engine_.Glass[static_cast<std::size_t>(column * kGlassRows + row)]);
+            drawCell(painter, size * column + game.FieldOriginX, size * row + game.FieldOriginY,
+                     game.Glass[GlassIndex(column, row)]);
     pbField->update();
 }
 
 void TfmGame::pbNextPaint() {
     QPainter painter(&pbNext->surface());
     painter.drawImage(QPoint(0, 0), pictures_.TitlePicture, kNextSource);
-    if (engine_.Ports.options->Checked(Option::cbNext)) {
-        const int figure = engine_.NextFigNo % kFigureCount;
+    if (shell_.Checked(Option::cbNext)) {
+        const GameState& game = engine_.State();
+        const int figure = game.NextFigNo % kFigureCount;
         const FigSize size = FigureSize[static_cast<std::size_t>(figure)];
-        const int color = engine_.NextColor <= 7 ? engine_.NextColor : 0;
+        const int color = game.NextColor <= 7 ? game.NextColor : 0;
         for (const FigCell cell : FigureTable[static_cast<std::size_t>(figure)][0]) {
             const int x =
                 (kNextSource.width() - kPreviewCell * size.width) / 2 + kPreviewCell * cell.dx;
@@ -356,27 +356,28 @@ void TfmGame::paintPanel(SurfaceBox* panel, const QString& text) {
         // Centred across in whole pixels and top-aligned, as in the rectangle (0, 0)-(87, 13);
         // the shine again in (-2, -1)-(87, 13), which puts it one pixel up and left.
         const QFontMetrics metrics(panelFont_);
-        const int left = (87 - metrics.horizontalAdvance(text)) / 2;
+        const int width = metrics.horizontalAdvance(text);
         painter.setPen(Qt::black);
-        painter.drawText(left, metrics.ascent(), text);
+        painter.drawText((kPanelTextWidth - width) / 2, metrics.ascent(), text);
         painter.setPen(kPanelShine);
-        painter.drawText(-2 + (89 - metrics.horizontalAdvance(text)) / 2, metrics.ascent() - 1,
-                         text);
+        painter.drawText(kPanelShineLeft + (kPanelShineWidth - width) / 2,
+                         metrics.ascent() - kPanelShineUp, text);
     }
     panel->update();
 }
 
 void TfmGame::pbScorePaint() {
-    paintPanel(pbScore, QString::number(engine_.Score));
+    paintPanel(pbScore, QString::number(engine_.State().Score));
 }
 
 void TfmGame::pbLinesPaint() {
-    paintPanel(pbLines, QString::number(engine_.Lines));
+    paintPanel(pbLines, QString::number(engine_.State().Lines));
 }
 
 void TfmGame::pbLevelPaint() {
-    paintPanel(pbLevel, engine_.SuperMode ? QStringLiteral("*** SUPER ***")
-                                          : QString::number(engine_.Level));
+    const GameState& game = engine_.State();
+    paintPanel(pbLevel,
+               game.SuperMode ? QStringLiteral("*** SUPER ***") : QString::number(game.Level));
 }
 
 void TfmGame::SetVisible(Box box, bool visible) {
@@ -531,10 +532,10 @@ void TfmGame::changeEvent(QEvent* event) {
     const bool wasMinimized =
         static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
     const bool minimized = windowState() & Qt::WindowMinimized;
-    if (minimized && !wasMinimized && hooks.AppMinimize)
-        handle([this] { hooks.AppMinimize(this); });
-    else if (!minimized && wasMinimized && hooks.AppRestore)
-        handle([this] { hooks.AppRestore(this); });
+    if (minimized && !wasMinimized)
+        handle([this] { shell_.AppMinimize(*this); });
+    else if (!minimized && wasMinimized)
+        handle([this] { shell_.AppRestore(*this); });
 }
 
 // ---- closing ----
@@ -553,11 +554,9 @@ void TfmGame::FormClose() {
     closed_ = true;
     tBrikko.SetEnabled(false);
     tMidi.SetEnabled(false);
-    if (engine_.SoundOK) {
-        try {
-            engine_.Ports.players.mpBoom->Play(); // the exit sound
-        } catch (const MediaError&) {
-        }
+    try {
+        engine_.PlayExitSound();
+    } catch (const MediaError&) {
     }
     ReleaseFiles();
     writeSettings();
@@ -574,65 +573,16 @@ void TfmGame::writeSettings() {
     WindowSettings out = settings_;
     out.WindowTop = y();
     out.WindowLeft = x();
-    out.EffectsOn = engine_.EffectsOn != kFalse;
-    out.MusicOn = engine_.MusicOn != kFalse;
-    if (hooks.LiveBossSettings) {
-        const BossSettings live = hooks.LiveBossSettings();
-        out.BossTitle = live.title;
-        out.BossIcon = live.icon;
-        out.BossEnabled = live.enabled;
+    out.EffectsOn = engine_.State().EffectsOn != kFalse;
+    out.MusicOn = engine_.State().MusicOn != kFalse;
+    if (const std::optional<BossSettings> live = shell_.LiveBossSettings()) {
+        out.BossTitle = live->title;
+        out.BossIcon = live->icon;
+        out.BossEnabled = live->enabled;
     }
     out.BossTitle = cut255(out.BossTitle);
     out.BossIcon = cut255(out.BossIcon);
     store_->Write(out);
-}
-
-// ---- dialogs ----
-
-std::int32_t TfmGame::ShowNewGame() {
-    if (!fmNew_) return 1;
-    fmNew_->exec();
-    return fmNew_->Tag;
-}
-
-void TfmGame::ShowTable() {
-    if (hooks.ShowTable) hooks.ShowTable();
-}
-
-void TfmGame::ShowAbout() {
-    if (hooks.ShowAbout) hooks.ShowAbout();
-}
-
-void TfmGame::ShowLoadSave(std::int32_t Tag) {
-    if (hooks.ShowLoadSave) hooks.ShowLoadSave(Tag);
-}
-
-void TfmGame::ShowBoss() {
-    if (hooks.ShowBoss) hooks.ShowBoss();
-}
-
-void TfmGame::TestTable() {
-    if (hooks.TestTable) hooks.TestTable();
-}
-
-bool TfmGame::AskYesNo(std::string_view text, std::string_view caption) {
-    return showMessage(this, qs(text), qs(caption), MessageIcon::Error, MessageButtons::YesNo,
-                       MessageAnswer::No) != MessageAnswer::No;
-}
-
-void TfmGame::Warning(std::string_view text, std::string_view caption) {
-    showMessage(this, qs(text), qs(caption), MessageIcon::Warning);
-}
-
-std::optional<std::string> TfmGame::ChooseMusicFile() {
-    OpenFileRequest request;
-    request.owner = this;
-    request.title = QStringLiteral("Select file for play...");
-    request.filter = QStringLiteral("MIDI files (*.mid);;RMI file (*.rmi);;All files (*)");
-    request.defaultSuffix = QStringLiteral("mid");
-    const std::optional<QString> chosen = chooseOpenFile(request);
-    if (!chosen) return std::nullopt;
-    return QFile::encodeName(*chosen).toStdString();
 }
 
 } // namespace brikko

@@ -1,24 +1,25 @@
 #pragma once
 // TfmGame, the game window: a borderless 251 x 340 window painted from the archive's pictures.
-// It owns the game engine, the picture table, the six players and the two timers, implements
-// the ports the engine draws and asks through, and forwards keys, clicks and the application's
-// focus changes to the engine.
+// It owns the game engine, the picture table, the six players and the two timers, is the view
+// and the window the engine draws and moves through, and forwards keys, clicks and the
+// application's focus changes to the engine. The dialogs and the new-game options are the
+// shell's, which the window is given.
 
 #include <QImage>
+#include <QLoggingCategory>
 #include <QWidget>
 #include <functional>
 #include <memory>
-#include <optional>
 
 #include "engine/clock_random.h"
 #include "engine/game_engine.h"
 #include "engine/process_file_system.h"
 #include "window/drag_strip.h"
 #include "window/game_players.h"
-#include "window/new_game_options.h"
 #include "window/picture_table.h"
 #include "window/qt_timer.h"
 #include "window/window_settings.h"
+#include "window/window_shell.h"
 
 class QProgressBar;
 
@@ -27,35 +28,19 @@ namespace brikko {
 class PaintBox;
 class SpeedButton;
 class SurfaceBox;
-class TfmNew;
 
-// The live values of the boss option, for the settings file.
-struct BossSettings {
-    std::string title; // Windows-1252 bytes
-    std::string icon;
-    bool enabled = false;
-};
+// Start-up milestones ("first paint"), for the start-up probe:
+// QT_LOGGING_RULES=brikko.startup=true.
+Q_DECLARE_LOGGING_CATEGORY(lcStartup)
 
-// What the window reaches through the windows created after it. Each hook may be left empty:
-// the command then shows nothing (a dialog not built yet).
-struct GameWindowHooks {
-    std::function<void()> ShowAbout;
-    std::function<void()> ShowBoss;
-    std::function<void()> ShowTable;                    // the record table TfmTable
-    std::function<void()> TestTable;                    // the game-over routine of the records
-    std::function<void(std::int32_t Tag)> ShowLoadSave; // the slot dialog, 1 save, 2 load
-    std::function<void(QWidget* gameWindow)> AppMinimize;
-    std::function<void(QWidget* gameWindow)> AppRestore;
-    std::function<BossSettings()> LiveBossSettings; // empty: the loaded values go back unchanged
-};
-
-class TfmGame : public QWidget, public GameView, public WindowControl, public GameDialogs {
+class TfmGame : public QWidget, public GameView, public WindowControl {
     Q_OBJECT
 public:
     // `extract` is ExpandFile; `settings` may be null (nothing stored); `players` makes the
-    // players when they are opened (silent ones when empty).
+    // players when they are opened (silent ones when empty); `shell` shows the dialogs and
+    // holds the new-game options, and must outlive the window.
     TfmGame(EntryExtractor extract, SettingsStore* settings, PlayerFactory players,
-            QWidget* parent = nullptr);
+            WindowShell& shell, QWidget* parent = nullptr);
     ~TfmGame() override;
 
     // The creation handler: settings, layout, players, pictures, music, application events.
@@ -67,19 +52,17 @@ public:
     // Closes the players and deletes the temporary files, ignoring every error.
     void ReleaseFiles();
 
+    // The engine, for the shell's dialogs that act on the game.
     GameEngine& engine() { return engine_; }
+    const GameEngine& engine() const { return engine_; }
     const PictureTable& pictures() const { return pictures_; }
     const WindowSettings& loadedSettings() const { return settings_; }
-    void setNewGameDialog(TfmNew* dialog);
-    GameWindowHooks hooks;
 
     // The form's caption; the window manager shows the application title instead.
     static const QString Caption;
-    // Tells the record table which place the last result took.
-    int Tag = 0;
 
     // The height of the text "0" in the window's own font, and the panels' point size.
-    static int ZeroTextHeight();
+    static int zeroTextHeight();
     int panelPointSize() const { return panelPoints_; }
 
     // A left press at `windowPos` in the drag strip starts moving the window.
@@ -106,18 +89,17 @@ public:
     void MinimizeApplication() override;
     void CloseGameWindow() override;
 
-    // GameDialogs.
-    std::int32_t ShowNewGame() override;
-    void ShowTable() override;
-    void ShowAbout() override;
-    void ShowLoadSave(std::int32_t Tag) override;
-    void ShowBoss() override;
-    void TestTable() override;
-    bool AskYesNo(std::string_view text, std::string_view caption) override;
-    void Warning(std::string_view text, std::string_view caption) override;
-    std::optional<std::string> ChooseMusicFile() override;
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
-    // The controls, in stacking order.
+private:
+    // The controls, in stacking order; each has its name as its object name.
     PaintBox* pbTitul;
     SurfaceBox* pbField;
     SpeedButton* sbSave;
@@ -137,16 +119,6 @@ public:
     SurfaceBox* pbNext;
     QProgressBar* pbMidi;
 
-protected:
-    bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     void createControls();
     void readSettings();
     void layOut();
@@ -161,27 +133,27 @@ private:
 
     EntryExtractor extract_;
     SettingsStore* store_;
+    WindowShell& shell_;
     PlayerFactory playerFactory_;
     std::unique_ptr<PlayerSet> players_;
     WindowSettings settings_;
 
     QtTimer tBrikko;
     QtTimer tMidi;
-    DialogOptions options_;
     ClockRandom random_;
     ProcessFileSystem files_;
     GameEngine engine_;
 
     PictureTable pictures_;
-    std::array<QImage, 8> previewCells_; // the cell pictures at the next-figure box's 16 x 16
+    std::array<QImage, kCellPictures>
+        previewCells_; // the cell pictures at the next-figure box's 16 x 16
     QFont panelFont_;
     int panelPoints_ = 8;
-    TfmNew* fmNew_ = nullptr;
 
     FocusEvents focus_;
     bool eventsHooked_ = false;
     bool closed_ = false;
-    bool reportFirstPaint_ = false;
+    bool firstPaintLogged_ = false;
 };
 
 } // namespace brikko

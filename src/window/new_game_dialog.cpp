@@ -39,15 +39,18 @@ TfmNew::TfmNew(QWidget* parent)
         new RadioGroup(area, QRect(9, 8, 102, 170), QStringLiteral(" Starting level "), levels);
 
     GroupBox1 = new GroupFrame(area, QRect(116, 8, 177, 136), QStringLiteral(" Options "));
-    cbNext =
-        makeCheckBox(GroupBox1, QStringLiteral("Show next figure"), QRect(7, 15, 159, 13), true);
-    cbColors = makeCheckBox(GroupBox1, QStringLiteral("Colors"), QRect(7, 30, 157, 14), true);
-    cbRndColor =
-        makeCheckBox(GroupBox1, QStringLiteral("Random color"), QRect(21, 46, 146, 14), false);
+    cbNext = makeCheckBox(GroupBox1, QStringLiteral("Show next figure"), QRect(7, 15, 159, 13),
+                          StartsChecked(Option::cbNext));
+    cbColors = makeCheckBox(GroupBox1, QStringLiteral("Colors"), QRect(7, 30, 157, 14),
+                            StartsChecked(Option::cbColors));
+    cbRndColor = makeCheckBox(GroupBox1, QStringLiteral("Random color"), QRect(21, 46, 146, 14),
+                              StartsChecked(Option::cbRndColor));
     cbDownKey = makeCheckBox(GroupBox1, QStringLiteral("Drop while keypressed"),
-                             QRect(7, 60, 164, 18), false);
-    cbSuper = makeCheckBox(GroupBox1, QStringLiteral("SUPER LEVEL"), QRect(7, 78, 163, 13), false);
-    cbRules = makeCheckBox(GroupBox1, QStringLiteral("Classic rules"), QRect(7, 94, 164, 13), true);
+                             QRect(7, 60, 164, 18), StartsChecked(Option::cbDownKey));
+    cbSuper = makeCheckBox(GroupBox1, QStringLiteral("SUPER LEVEL"), QRect(7, 78, 163, 13),
+                           StartsChecked(Option::cbSuper));
+    cbRules = makeCheckBox(GroupBox1, QStringLiteral("Classic rules"), QRect(7, 94, 164, 13),
+                           StartsChecked(Option::cbRules));
     cbRules->setEnabled(false);
     // The lines that join "Colors" to the indented "Random color".
     Bevel2 = new Bevel(GroupBox1, QRect(12, 42, 1, 11), Bevel::Shape::LeftLine);
@@ -103,30 +106,34 @@ void TfmNew::setLevelIndex(int index) {
     rgLevel->setItemIndex(index);
 }
 
-QCheckBox* TfmNew::checkBox(NewGameOption option) const {
+QCheckBox* TfmNew::checkBox(Option option) const {
     switch (option) {
-    case NewGameOption::Next:
+    case Option::cbNext:
         return cbNext;
-    case NewGameOption::Colors:
+    case Option::cbColors:
         return cbColors;
-    case NewGameOption::RndColor:
+    case Option::cbRndColor:
         return cbRndColor;
-    case NewGameOption::DownKey:
+    case Option::cbDownKey:
         return cbDownKey;
-    case NewGameOption::Super:
+    case Option::cbSuper:
         return cbSuper;
-    case NewGameOption::Rules:
+    case Option::cbRules:
         break;
     }
     return cbRules;
 }
 
-bool TfmNew::isChecked(NewGameOption option) const {
+bool TfmNew::isChecked(Option option) const {
     return checkBox(option)->isChecked();
 }
 
-void TfmNew::setChecked(NewGameOption option, bool checked) {
+void TfmNew::setChecked(Option option, bool checked) {
     checkBox(option)->setChecked(checked);
+}
+
+void TfmNew::setRndColorEnabled(bool enabled) {
+    cbRndColor->setEnabled(enabled);
 }
 
 bool TfmNew::rndColorEnabled() const {

@@ -3,6 +3,7 @@
 // game reads them when it needs them, and a loaded game sets them again. Created once, it keeps
 // its settings for the whole run. Tag: 1 after each activation, 2 when closed with "Play".
 
+#include "engine/ports.h"
 #include "platform/qt/brikko_dialog.h"
 
 class QCheckBox;
@@ -15,8 +16,6 @@ class GroupFrame;
 class Panel;
 class RadioGroup;
 
-enum class NewGameOption { Next, Colors, RndColor, DownKey, Super, Rules };
-
 class TfmNew : public BrikkoDialog {
     Q_OBJECT
 public:
@@ -26,9 +25,10 @@ public:
     int levelIndex() const;
     void setLevelIndex(int index);
 
-    bool isChecked(NewGameOption option) const;
+    bool isChecked(Option option) const;
     // Setting "Colors" also enables or disables "Random color", as a click on it does.
-    void setChecked(NewGameOption option, bool checked);
+    void setChecked(Option option, bool checked);
+    void setRndColorEnabled(bool enabled);
     bool rndColorEnabled() const;
 
     void bbPlayClick();
@@ -55,7 +55,7 @@ protected:
     void FormActivate() override;
 
 private:
-    QCheckBox* checkBox(NewGameOption option) const;
+    QCheckBox* checkBox(Option option) const;
 };
 
 } // namespace brikko

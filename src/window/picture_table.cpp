@@ -28,12 +28,12 @@ PictureTable LoadPictureTable(const EntryExtractor& extract) {
     auto load = [&](const std::string& entry, QSize expected) {
         return LoadPicture(extract(entry), expected);
     };
-    for (int i = 0; i < 8; ++i)
+    for (std::size_t i = 0; i < kCellPictures; ++i)
         table.Pictures[i] = load("BLOKO" + std::to_string(i) + ".BMP", kCellPictureSize);
     table.TitlePicture = load("Brikko.bmp", kTitlePictureSize);
     table.TopPicture = load("TOP10.bmp", kTopPictureSize);
-    table.Pictures[9] = load("Pause.bmp", kPausePictureSize);
-    table.Pictures[8] = load("Deact.bmp", kDeactPictureSize);
+    table.Pictures[kPausePicture] = load("Pause.bmp", kPausePictureSize);
+    table.Pictures[kInactivePicture] = load("Deact.bmp", kDeactPictureSize);
     table.FlagPicture = load("rus.bmp", kFlagPictureSize);
     return table;
 }

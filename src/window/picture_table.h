@@ -22,8 +22,13 @@ inline constexpr QSize kTopPictureSize{200, 45};
 inline constexpr QSize kFlagPictureSize{200, 100};
 inline constexpr QSize kSplashPictureSize{263, 134};
 
+// Places in PictureTable::Pictures: 0 the empty cell, 1 to 7 the cell colours, then the
+// inactive overlay and the pause picture.
+inline constexpr std::size_t kCellPictures = 8;
+inline constexpr std::size_t kInactivePicture = 8;
+inline constexpr std::size_t kPausePicture = 9;
+
 struct PictureTable {
-    // 0 the empty cell, 1 to 7 the cell colours, 8 the inactive overlay, 9 the pause picture.
     std::array<QImage, 10> Pictures;
     QImage TitlePicture;
     QImage TopPicture;

@@ -9,16 +9,16 @@ using ControlTest = EngineTest;
 
 TEST_F(ControlTest, ANewGameStartsAtTheChosenLevelWithTheFirstFigureInFullView) {
     StartGame(1, 4, 3);
-    EXPECT_TRUE(engine.InGame);
-    EXPECT_FALSE(engine.Paused);
-    EXPECT_EQ(engine.Level, 4);
-    EXPECT_EQ(engine.Score, 0);
-    EXPECT_EQ(engine.FigNo, 1);
-    EXPECT_EQ(engine.NextFigNo, 4);
-    EXPECT_EQ(engine.FigX, 2);
-    EXPECT_EQ(engine.FigY, 0); // brought from row -1 by the first tick
-    EXPECT_EQ(engine.FigColor, FigureColors[1]);
-    EXPECT_EQ(engine.NextColor, FigureColors[4]);
+    EXPECT_TRUE(state().InGame);
+    EXPECT_FALSE(state().Paused);
+    EXPECT_EQ(state().Level, 4);
+    EXPECT_EQ(state().Score, 0);
+    EXPECT_EQ(state().FigNo, 1);
+    EXPECT_EQ(state().NextFigNo, 4);
+    EXPECT_EQ(state().FigX, 2);
+    EXPECT_EQ(state().FigY, 0); // brought from row -1 by the first tick
+    EXPECT_EQ(state().FigColor, FigureColors[1]);
+    EXPECT_EQ(state().NextColor, FigureColors[4]);
     EXPECT_TRUE(fake.tBrikko.enabled_);
     EXPECT_EQ(fake.tBrikko.interval_, 990);
     EXPECT_TRUE(fake.view.visible_[Box::pbNext]);
@@ -49,55 +49,57 @@ TEST_F(ControlTest, ANewGameResetsDrawsTheFiguresAndStartsInThisOrder) {
             // the first tick brings the square from row -1 to row 0
             "EraseRect 54 1", "EraseRect 72 1", "DrawRect 54 1 5", "DrawRect 72 1 5",
             "DrawRect 54 19 5", "DrawRect 72 19 5", "mpMidi.Position", "mpMidi.Length"}));
-    EXPECT_EQ(engine.FigColor, 5);
-    EXPECT_EQ(engine.NextColor, 7);
+    EXPECT_EQ(state().FigColor, 5);
+    EXPECT_EQ(state().NextColor, 7);
 }
 
 TEST_F(ControlTest, TheFirstTwoFiguresAreNeverBothBars) {
     fake.random.script_ = {1, 1, 1, 5};
     engine.sbNewGameClick();
-    EXPECT_EQ(engine.FigNo, 1);
-    EXPECT_EQ(engine.NextFigNo, 5);
+    EXPECT_EQ(state().FigNo, 1);
+    EXPECT_EQ(state().NextFigNo, 5);
 }
 
 TEST_F(ControlTest, ANewGameEmptiesTheWellAndDiscardsTheRunningGame) {
     StartGame(0, 0);
     FillRow(15, {0});
-    engine.SuperMode = kTrue;
-    engine.Score = 999;
-    engine.Lines = 5;
+    state().SuperMode = kTrue;
+    state().Score = 999;
+    state().Lines = 5;
     StartGame(4, 2);
-    EXPECT_FALSE(engine.SuperMode);
-    EXPECT_EQ(engine.Score, 0);
-    EXPECT_EQ(engine.Lines, 0);
+    EXPECT_FALSE(state().SuperMode);
+    EXPECT_EQ(state().Score, 0);
+    EXPECT_EQ(state().Lines, 0);
     int filled = 0;
-    for (std::uint8_t cell : engine.Glass) filled += cell != 0;
+    for (std::uint8_t cell : state().Glass) filled += cell != 0;
     EXPECT_EQ(filled, 4); // the new figure alone
-    EXPECT_FALSE(engine.Paused);
+    EXPECT_FALSE(state().Paused);
 }
 
 TEST_F(ControlTest, ACancelledNewGameLetsTheRunningGameGoOn) {
     StartGame(5, 2);
     engine.tBrikkoTimer();
-    const auto glass = engine.Glass;
-    const auto figY = engine.FigY;
-    engine.Score = 77;
+    const auto glass = state().Glass;
+    const auto figY = state().FigY;
+    state().Score = 77;
     bool pausedDuringDialog = false;
-    fake.dialogs.onNewGame_ = [&] { pausedDuringDialog = engine.Paused && !fake.tBrikko.enabled_; };
+    fake.dialogs.onNewGame_ = [&] {
+        pausedDuringDialog = state().Paused && !fake.tBrikko.enabled_;
+    };
     fake.dialogs.newGameTag_ = 1;
     engine.sbNewGameClick();
     EXPECT_TRUE(pausedDuringDialog);
-    EXPECT_FALSE(engine.Paused);
+    EXPECT_FALSE(state().Paused);
     EXPECT_TRUE(fake.tBrikko.enabled_);
-    EXPECT_EQ(engine.Glass, glass);
-    EXPECT_EQ(engine.FigY, figY);
-    EXPECT_EQ(engine.Score, 77);
+    EXPECT_EQ(state().Glass, glass);
+    EXPECT_EQ(state().FigY, figY);
+    EXPECT_EQ(state().Score, 77);
 }
 
 TEST_F(ControlTest, ACancelledNewGameWithoutAGameStartsNothing) {
     fake.dialogs.newGameTag_ = 1;
     engine.sbNewGameClick();
-    EXPECT_FALSE(engine.InGame);
+    EXPECT_FALSE(state().InGame);
     EXPECT_FALSE(fake.tBrikko.enabled_);
     EXPECT_EQ(fake.log.events(), std::vector<std::string>{"ShowNewGame"});
 }
@@ -106,7 +108,7 @@ TEST_F(ControlTest, PauseAndResume) {
     StartGame(0, 0);
     fake.log.clear();
     engine.sbPauseClick();
-    EXPECT_TRUE(engine.Paused);
+    EXPECT_TRUE(state().Paused);
     EXPECT_EQ(fake.log.events(),
               (std::vector<std::string>{"tBrikko.Enabled 0", "mpLine.Rewind", "mpBoom.Rewind",
                                         "mpDown.Rewind", "mpMidi.Stop", "pbFieldPaint",
@@ -115,7 +117,7 @@ TEST_F(ControlTest, PauseAndResume) {
                                         "SetEnabled sbTable 0", "SetEnabled sbLoad 0"}));
     fake.log.clear();
     engine.sbPauseClick();
-    EXPECT_FALSE(engine.Paused);
+    EXPECT_FALSE(state().Paused);
     EXPECT_EQ(fake.log.events(),
               (std::vector<std::string>{"pbFieldPaint", "mpMidi.Play", "SetEnabled sbMPlay 1",
                                         "SetEnabled sbMSelect 1", "SetEnabled sbNewGame 1",
@@ -125,7 +127,7 @@ TEST_F(ControlTest, PauseAndResume) {
 
 TEST_F(ControlTest, PauseWithoutAGameDoesNothing) {
     engine.sbPauseClick();
-    EXPECT_FALSE(engine.Paused);
+    EXPECT_FALSE(state().Paused);
     EXPECT_TRUE(fake.log.events().empty());
 }
 
@@ -135,27 +137,27 @@ TEST_F(ControlTest, PausingKeepsTheDropGoing) {
     engine.sbPauseClick();
     engine.sbPauseClick();
     EXPECT_EQ(fake.tBrikko.interval_, 30);
-    EXPECT_TRUE(engine.Dropping);
+    EXPECT_TRUE(state().Dropping);
 }
 
 TEST_F(ControlTest, ResetDuringAPauseResumesFirstAndKeepsTheWell) {
     StartGame(0, 0);
-    engine.SuperMode = kTrue;
+    state().SuperMode = kTrue;
     engine.sbPauseClick();
-    const auto glass = engine.Glass;
+    const auto glass = state().Glass;
     fake.log.clear();
     engine.sbInitClick();
-    EXPECT_FALSE(engine.InGame);
-    EXPECT_FALSE(engine.Paused);
-    EXPECT_FALSE(engine.SuperMode);
-    EXPECT_EQ(engine.Level, 0);
+    EXPECT_FALSE(state().InGame);
+    EXPECT_FALSE(state().Paused);
+    EXPECT_FALSE(state().SuperMode);
+    EXPECT_EQ(state().Level, 0);
     EXPECT_FALSE(fake.tBrikko.enabled_);
     EXPECT_FALSE(fake.view.visible_[Box::pbNext]);
     EXPECT_FALSE(fake.view.visible_[Box::pbField]);
     EXPECT_FALSE(fake.view.enabled_[Button::sbPause]);
     EXPECT_FALSE(fake.view.enabled_[Button::sbSave]);
     EXPECT_TRUE(fake.view.enabled_[Button::sbNewGame]);
-    EXPECT_EQ(engine.Glass, glass);
+    EXPECT_EQ(state().Glass, glass);
     const auto& events = fake.log.events();
     const auto play = std::find(events.begin(), events.end(), "mpMidi.Play");
     const auto stop = std::find(events.begin(), events.end(), "tBrikko.Enabled 0");
@@ -174,8 +176,8 @@ TEST_F(ControlTest, QuitAsksOnlyDuringAGameWhichGoesOnMeanwhile) {
     ASSERT_EQ(fake.dialogs.messages_.size(), 1u);
     EXPECT_EQ(fake.dialogs.messages_[0].first, "Game not finished. Are You sure?");
     EXPECT_EQ(fake.dialogs.messages_[0].second, "BRIKKO Classic Quit");
-    EXPECT_TRUE(engine.InGame);
-    EXPECT_FALSE(engine.Paused);
+    EXPECT_TRUE(state().InGame);
+    EXPECT_FALSE(state().Paused);
 
     fake.dialogs.quitAnswer_ = true;
     engine.sbQuitClick();
@@ -200,7 +202,7 @@ TEST_F(ControlTest, DialogsAroundARunningGamePauseIt) {
         ASSERT_NE(dialog, events.end()) << c.name;
         EXPECT_TRUE(std::find(events.begin(), dialog, "tBrikko.Enabled 0") != dialog) << c.name;
         EXPECT_TRUE(std::find(dialog, events.end(), "tBrikko.Enabled 1") != events.end()) << c.name;
-        EXPECT_FALSE(engine.Paused) << c.name;
+        EXPECT_FALSE(state().Paused) << c.name;
     }
 }
 
@@ -215,7 +217,7 @@ TEST_F(ControlTest, DialogsDuringAPause) {
     EXPECT_TRUE(fake.log.events().empty());
     engine.pbTitulClick(); // About opens and the game stays paused
     EXPECT_EQ(fake.log.events(), std::vector<std::string>{"ShowAbout"});
-    EXPECT_TRUE(engine.Paused);
+    EXPECT_TRUE(state().Paused);
 }
 
 TEST_F(ControlTest, DialogsWithoutAGame) {
@@ -230,40 +232,40 @@ TEST_F(ControlTest, DialogsWithoutAGame) {
 
 TEST_F(ControlTest, ALoadedGameResumesAtItsRowKeepingSuperMode) {
     StartGame(0, 0);
-    engine.SuperMode = kTrue;
-    engine.Dropping = kTrue;
+    state().SuperMode = kTrue;
+    state().Dropping = kTrue;
     fake.dialogs.onLoadSave_ = [&] {
-        EXPECT_TRUE(engine.Paused);
+        EXPECT_TRUE(state().Paused);
         engine.GlassInit();
-        engine.Glass[0 * 16 + 15] = 2;
-        engine.FigNo = 4;
-        engine.FigTurn = 2;
-        engine.FigX = 3;
-        engine.FigY = 6; // one above the row it stood in when saved
-        engine.NextFigNo = 1;
-        engine.Score = 4321;
-        engine.Lines = 12;
-        engine.Level = 5;
-        engine.LevelLines = 12;
-        engine.LoadedInterval = 660;
+        state().Glass[0 * 16 + 15] = 2;
+        state().FigNo = 4;
+        state().FigTurn = 2;
+        state().FigX = 3;
+        state().FigY = 6; // one above the row it stood in when saved
+        state().NextFigNo = 1;
+        state().Score = 4321;
+        state().Lines = 12;
+        state().Level = 5;
+        state().LevelLines = 12;
+        state().LoadedInterval = 660;
         fake.options.checked_[Option::cbNext] = false;
-        engine.GameLoaded = kTrue;
+        state().GameLoaded = kTrue;
     };
     fake.log.clear();
     engine.sbLoadClick();
     EXPECT_FALSE(fake.log.has("ShowNewGame"));
-    EXPECT_FALSE(engine.GameLoaded);
-    EXPECT_TRUE(engine.InGame);
-    EXPECT_FALSE(engine.Paused);
-    EXPECT_TRUE(engine.SuperMode);
-    EXPECT_TRUE(engine.Dropping);
-    EXPECT_EQ(engine.NextHidden, 1);
-    EXPECT_EQ(engine.FigY, 7);
-    EXPECT_EQ(engine.FigTurn, 2);
-    EXPECT_EQ(engine.FigCells, FigureTable[4][2]);
-    EXPECT_EQ(engine.FigColor, FigureColors[4]);
-    EXPECT_EQ(engine.NextColor, FigureColors[1]);
-    EXPECT_EQ(engine.Score, 4321 + 1); // the drop point of the first tick
+    EXPECT_FALSE(state().GameLoaded);
+    EXPECT_TRUE(state().InGame);
+    EXPECT_FALSE(state().Paused);
+    EXPECT_TRUE(state().SuperMode);
+    EXPECT_TRUE(state().Dropping);
+    EXPECT_EQ(state().NextHidden, 1);
+    EXPECT_EQ(state().FigY, 7);
+    EXPECT_EQ(state().FigTurn, 2);
+    EXPECT_EQ(state().FigCells, FigureTable[4][2]);
+    EXPECT_EQ(state().FigColor, FigureColors[4]);
+    EXPECT_EQ(state().NextColor, FigureColors[1]);
+    EXPECT_EQ(state().Score, 4321 + 1); // the drop point of the first tick
     EXPECT_EQ(fake.tBrikko.interval_, 660);
     EXPECT_TRUE(fake.tBrikko.enabled_);
     EXPECT_EQ(Cell(0, 15), 2);
@@ -274,39 +276,39 @@ TEST_F(ControlTest, AGameSavedUnderAnOverhangResumesWithoutLosingLandedCells) {
     fake.dialogs.onLoadSave_ = [&] {
         engine.GlassInit();
         Cell(3, 9) = 5; // a landed cell right above the lying bar
-        engine.FigNo = 1;
-        engine.FigTurn = 0;
-        engine.FigX = 2;
-        engine.FigY = 9; // stored one row up, where the bar overlaps the landed cell
-        engine.LoadedInterval = 990;
-        engine.GameLoaded = kTrue;
+        state().FigNo = 1;
+        state().FigTurn = 0;
+        state().FigX = 2;
+        state().FigY = 9; // stored one row up, where the bar overlaps the landed cell
+        state().LoadedInterval = 990;
+        state().GameLoaded = kTrue;
     };
     engine.sbLoadClick();
-    EXPECT_TRUE(engine.InGame);
-    EXPECT_EQ(engine.FigY, 10);
+    EXPECT_TRUE(state().InGame);
+    EXPECT_EQ(state().FigY, 10);
     EXPECT_EQ(Cell(3, 9), 5);
-    for (int c = 2; c <= 5; ++c) EXPECT_EQ(Cell(c, 10), engine.FigColor) << c;
+    for (int c = 2; c <= 5; ++c) EXPECT_EQ(Cell(c, 10), state().FigColor) << c;
     EXPECT_EQ(Cell(2, 9), 0);
 }
 
 TEST_F(ControlTest, AFailedLoadLeavesTheRunningGameGoing) {
     StartGame(0, 0);
-    const auto glass = engine.Glass;
+    const auto glass = state().Glass;
     engine.sbLoadClick();
-    EXPECT_TRUE(engine.InGame);
-    EXPECT_FALSE(engine.Paused);
-    EXPECT_EQ(engine.Glass, glass);
+    EXPECT_TRUE(state().InGame);
+    EXPECT_FALSE(state().Paused);
+    EXPECT_EQ(state().Glass, glass);
 }
 
 TEST_F(ControlTest, LosingTheFocusPausesARunningGameUntilItComesBack) {
     StartGame(0, 0);
     engine.AppDeactivate();
-    EXPECT_TRUE(engine.Paused);
-    EXPECT_TRUE(engine.DeactPaused);
+    EXPECT_TRUE(state().Paused);
+    EXPECT_TRUE(state().DeactPaused);
     EXPECT_TRUE(fake.view.visible_[Box::pbDeact]);
     fake.log.clear();
     engine.AppActivate();
-    EXPECT_FALSE(engine.Paused);
+    EXPECT_FALSE(state().Paused);
     EXPECT_FALSE(fake.view.visible_[Box::pbDeact]);
     EXPECT_TRUE(fake.log.has("mpMidi.Play"));
 }
@@ -315,10 +317,10 @@ TEST_F(ControlTest, AGamePausedByThePlayerStaysPausedWhenTheFocusReturns) {
     StartGame(0, 0);
     engine.sbPauseClick();
     engine.AppDeactivate();
-    EXPECT_FALSE(engine.DeactPaused);
+    EXPECT_FALSE(state().DeactPaused);
     EXPECT_TRUE(fake.view.visible_[Box::pbDeact]);
     engine.AppActivate();
-    EXPECT_TRUE(engine.Paused);
+    EXPECT_TRUE(state().Paused);
     EXPECT_FALSE(fake.view.visible_[Box::pbDeact]);
 }
 

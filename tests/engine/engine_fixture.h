@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/engine_test_access.h"
 #include "engine/fake_ports.h"
 #include "engine/game_engine.h"
 
@@ -11,10 +12,12 @@ namespace brikko::testing {
 class EngineTest : public ::testing::Test {
 protected:
     explicit EngineTest(bool sound = true) : engine(fake.ports(sound)) {
-        engine.SoundOK = ToFlag(sound);
+        state().SoundOK = ToFlag(sound);
     }
 
-    std::uint8_t& Cell(int c, int r) { return engine.Glass[static_cast<std::size_t>(c * 16 + r)]; }
+    GameState& state() { return EngineTestAccess::State(engine); }
+
+    std::uint8_t& Cell(int c, int r) { return state().Glass[GlassIndex(c, r)]; }
 
     // Fills row r with colour 1, leaving the given columns empty.
     void FillRow(int r, std::initializer_list<int> gaps = {}) {
@@ -31,11 +34,11 @@ protected:
 
     // Puts the given figure in at (x, y) as the falling figure (after ClearFigure).
     void Place(int figure, int turn, int x, int y) {
-        engine.FigNo = static_cast<std::uint8_t>(figure);
-        engine.FigTurn = static_cast<std::int8_t>(turn);
+        state().FigNo = static_cast<std::uint8_t>(figure);
+        state().FigTurn = static_cast<std::int8_t>(turn);
         engine.FCopy();
-        engine.FigX = x;
-        engine.FigY = y;
+        state().FigX = x;
+        state().FigY = y;
         engine.FDraw();
     }
 

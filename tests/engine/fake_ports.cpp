@@ -166,11 +166,6 @@ std::int32_t FakeRandom::below(std::int32_t bound) {
     return bound > 0 ? value % bound : 0;
 }
 
-void FakeFiles::SetCurrentDirectory(const std::string& path) {
-    directory_ = path;
-    log_.add("SetCurrentDirectory " + path);
-}
-
 FakePorts::FakePorts() {
     mpBoom.SetFileName("BriSound2.wav");
     mpDown.SetFileName("BriSound3.wav");
@@ -186,7 +181,7 @@ GamePorts FakePorts::ports(bool sound) {
     result.window = &window;
     result.tBrikko = &tBrikko;
     result.tMidi = &tMidi;
-    if (sound) result.players = {&mpBoom, &mpDown, &mpLine, &mpTable, &mpCong, &mpMidi};
+    if (sound) result.players = {&mpMidi, &mpBoom, &mpDown, &mpTable, &mpCong, &mpLine};
     result.dialogs = &dialogs;
     result.options = &options;
     result.random = &random;

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "engine/game_engine.h"
+#include "engine/media_player.h"
 #include "engine/ports.h"
-#include "sound/media_player.h"
 
 namespace brikko::testing {
 
@@ -165,16 +165,9 @@ private:
 
 class FakeFiles final : public FileSystem {
 public:
-    explicit FakeFiles(EventLog& log) : log_(log) {}
-    std::string CurrentDirectory() override { return directory_; }
-    void SetCurrentDirectory(const std::string& path) override;
     bool FileExists(const std::string& path) override { return existing_.count(path) != 0; }
 
-    std::string directory_ = "/games/brikko";
     std::set<std::string> existing_;
-
-private:
-    EventLog& log_;
 };
 
 // Every fake, wired together; ports() gives them to an engine.
@@ -189,7 +182,7 @@ struct FakePorts {
     FakeDialogs dialogs{log};
     FakeOptions options;
     FakeRandom random{log};
-    FakeFiles files{log};
+    FakeFiles files;
 
     FakePorts();
     // With `sound` false the players are left out, as when the sound driver is missing.

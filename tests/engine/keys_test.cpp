@@ -22,14 +22,14 @@ TEST_F(KeysTest, AltEnterCentresTheWindowAndDoesNothingElse) {
     engine.FormKeyDown(key, ssAlt);
     EXPECT_EQ(key, 0);
     EXPECT_EQ(fake.log.events(), std::vector<std::string>{"MoveWindow 386 214"});
-    EXPECT_FALSE(engine.InGame);
+    EXPECT_FALSE(state().InGame);
 
     StartGame(0, 0);
     fake.log.clear();
     key = 13;
     engine.FormKeyDown(key, ssAlt);
     EXPECT_EQ(fake.log.events(), std::vector<std::string>{"MoveWindow 386 214"});
-    EXPECT_FALSE(engine.Paused);
+    EXPECT_FALSE(state().Paused);
 }
 
 TEST_F(KeysTest, TheLetterCodesAreWellFormed) {
@@ -58,54 +58,54 @@ TEST_F(KeysTest, EachLetterCodeDoesItsAction) {
     EXPECT_EQ(Cell(3, 0), 3);
 
     Type(Code(1));
-    EXPECT_TRUE(engine.LandNow);
+    EXPECT_TRUE(state().LandNow);
 
     fake.log.clear();
     Type(Code(2));
-    EXPECT_EQ(engine.Score, 10000);
+    EXPECT_EQ(state().Score, 10000);
     EXPECT_TRUE(fake.log.has("pbScorePaint"));
 
     Type(Code(3));
     EXPECT_FALSE(fake.tBrikko.enabled_);
-    EXPECT_TRUE(engine.InGame);
+    EXPECT_TRUE(state().InGame);
     Press(37); // the frozen figure still moves
-    EXPECT_EQ(engine.FigX, 2);
+    EXPECT_EQ(state().FigX, 2);
     Type(Code(4));
     EXPECT_TRUE(fake.tBrikko.enabled_);
-    EXPECT_TRUE(engine.KeyBuffer.empty());
+    EXPECT_TRUE(state().KeyBuffer.empty());
 }
 
 TEST_F(KeysTest, ACodeMatchesOnlyTheWholeBufferAndZStartsAfresh) {
     Type("A");
     Type(Code(2));
-    EXPECT_EQ(engine.Score, 0);
+    EXPECT_EQ(state().Score, 0);
     Type("Q");
     Press('Z');
-    EXPECT_TRUE(engine.KeyBuffer.empty());
+    EXPECT_TRUE(state().KeyBuffer.empty());
     Type(Code(2));
-    EXPECT_EQ(engine.Score, 10000);
+    EXPECT_EQ(state().Score, 10000);
     Type("AB");
     Press(37); // an arrow empties the buffer too
-    EXPECT_TRUE(engine.KeyBuffer.empty());
+    EXPECT_TRUE(state().KeyBuffer.empty());
     Type(Code(1));
-    EXPECT_TRUE(engine.LandNow);
+    EXPECT_TRUE(state().LandNow);
 }
 
 TEST_F(KeysTest, AMoveAgainstAWallOrACellLeavesTheFigureButRedrawsIt) {
     StartGame(0, 0); // square at column 3
     for (int i = 0; i < 5; ++i) Press(37);
-    EXPECT_EQ(engine.FigX, 0);
+    EXPECT_EQ(state().FigX, 0);
     fake.log.clear();
     Press(37);
-    EXPECT_EQ(engine.FigX, 0);
+    EXPECT_EQ(state().FigX, 0);
     EXPECT_EQ(fake.log.count("EraseRect"), 4);
     EXPECT_EQ(fake.log.count("DrawRect"), 4);
 
     Cell(3, 1) = 2;
     Press(39);
-    EXPECT_EQ(engine.FigX, 1);
+    EXPECT_EQ(state().FigX, 1);
     Press(39);
-    EXPECT_EQ(engine.FigX, 1);
+    EXPECT_EQ(state().FigX, 1);
 }
 
 TEST_F(KeysTest, TheUprightBarInColumnSevenCannotTurnBack) {
@@ -113,8 +113,8 @@ TEST_F(KeysTest, TheUprightBarInColumnSevenCannotTurnBack) {
     ClearFigure();
     Place(1, 1, 6, 5);
     Press(38);
-    EXPECT_EQ(engine.FigTurn, 1);
-    EXPECT_EQ(engine.FigCells, FigureTable[1][1]);
+    EXPECT_EQ(state().FigTurn, 1);
+    EXPECT_EQ(state().FigCells, FigureTable[1][1]);
     for (int r = 3; r <= 6; ++r) EXPECT_NE(Cell(7, r), 0);
 }
 
@@ -126,12 +126,12 @@ TEST_F(KeysTest, TurningComesBackToTheStartingForm) {
         std::set<std::vector<int>> forms;
         for (int i = 0; i < FigureTurns[figure]; ++i) {
             std::vector<int> cells;
-            for (FigCell cell : engine.FigCells) cells.insert(cells.end(), {cell.dx, cell.dy});
+            for (FigCell cell : state().FigCells) cells.insert(cells.end(), {cell.dx, cell.dy});
             forms.insert(cells);
             Press(38);
         }
-        EXPECT_EQ(engine.FigTurn, 0) << figure;
-        EXPECT_EQ(engine.FigCells, FigureTable[figure][0]);
+        EXPECT_EQ(state().FigTurn, 0) << figure;
+        EXPECT_EQ(state().FigCells, FigureTable[figure][0]);
         EXPECT_EQ(forms.size(), FigureTurns[figure]) << figure;
     }
 }
@@ -146,7 +146,7 @@ TEST_F(KeysTest, ArrowsDoNothingWithoutAGameOrDuringAPause) {
     fake.log.clear();
     for (std::uint16_t key : {37, 38, 39, 40, 32}) Press(key);
     EXPECT_TRUE(fake.log.events().empty());
-    EXPECT_FALSE(engine.Dropping);
+    EXPECT_FALSE(state().Dropping);
 }
 
 TEST_F(KeysTest, TheDropKeyStartsOneDropAndItsRepeatsDoNothing) {
@@ -159,23 +159,23 @@ TEST_F(KeysTest, TheDropKeyStartsOneDropAndItsRepeatsDoNothing) {
     Press(40);
     Press(32);
     EXPECT_TRUE(fake.log.events().empty());
-    EXPECT_TRUE(engine.Dropping);
+    EXPECT_TRUE(state().Dropping);
 
     engine.tBrikkoTimer();
     Release(32); // with "Drop while keypressed" off the release changes nothing
-    EXPECT_TRUE(engine.Dropping);
+    EXPECT_TRUE(state().Dropping);
     EXPECT_EQ(fake.tBrikko.interval_, 30);
 }
 
 TEST_F(KeysTest, TheDropSoundFollowsTheEffectsSwitch) {
     StartGame(0, 0);
     Press(119); // F8
-    EXPECT_FALSE(engine.EffectsOn);
+    EXPECT_FALSE(state().EffectsOn);
     fake.log.clear();
     Press(40);
     EXPECT_EQ(fake.log.only({"mp"}), std::vector<std::string>{"mpBoom.Rewind"});
     Press(119);
-    EXPECT_EQ(engine.EffectsOn, kTrue);
+    EXPECT_EQ(state().EffectsOn, kTrue);
 }
 
 TEST_F(KeysTest, ReleasingTheDropKeyEndsTheDropWhenTheOptionIsOn) {
@@ -187,11 +187,11 @@ TEST_F(KeysTest, ReleasingTheDropKeyEndsTheDropWhenTheOptionIsOn) {
     } cases[] = {{4, false, 990}, {10, false, 55}, {2, true, 55}};
     for (const Case& c : cases) {
         StartGame(0, 0, c.level - 1);
-        engine.SuperMode = ToFlag(c.super);
+        state().SuperMode = ToFlag(c.super);
         Press(40);
         ASSERT_EQ(fake.tBrikko.interval_, 30);
         Release(40);
-        EXPECT_FALSE(engine.Dropping);
+        EXPECT_FALSE(state().Dropping);
         EXPECT_EQ(fake.tBrikko.interval_, c.interval) << c.level;
     }
     engine.sbInitClick();
@@ -205,13 +205,13 @@ TEST_F(KeysTest, ReleasingTheDropKeyEndsTheDropWhenTheOptionIsOn) {
 TEST_F(KeysTest, EnterStartsAGameOrPausesIt) {
     Press(13);
     EXPECT_TRUE(fake.log.has("ShowNewGame"));
-    EXPECT_TRUE(engine.InGame);
+    EXPECT_TRUE(state().InGame);
     Press(13);
-    EXPECT_TRUE(engine.Paused);
+    EXPECT_TRUE(state().Paused);
     Press(115); // F4 while paused does nothing
     EXPECT_EQ(fake.log.count("ShowNewGame"), 1);
     Press(13);
-    EXPECT_FALSE(engine.Paused);
+    EXPECT_FALSE(state().Paused);
 }
 
 TEST_F(KeysTest, FunctionKeysCallTheirCommands) {
@@ -231,12 +231,12 @@ TEST_F(KeysTest, FunctionKeysCallTheirCommands) {
 TEST_F(KeysTest, TheBossKeyLeavesTheGameRunningAndF12ResetsIt) {
     StartGame(0, 0);
     Press(122);
-    EXPECT_FALSE(engine.Paused);
+    EXPECT_FALSE(state().Paused);
     EXPECT_TRUE(fake.tBrikko.enabled_);
     Press(123);
-    EXPECT_FALSE(engine.InGame);
+    EXPECT_FALSE(state().InGame);
     Press(116); // F5 without a game
-    EXPECT_FALSE(engine.Paused);
+    EXPECT_FALSE(state().Paused);
 }
 
 class SilentKeysTest : public EngineTest {
@@ -248,8 +248,8 @@ TEST_F(SilentKeysTest, F8AndF9DoNothingAndF7WarnsWithoutSound) {
     std::uint16_t f8 = 119, f9 = 120, f7 = 118;
     engine.FormKeyDown(f8, 0);
     engine.FormKeyDown(f9, 0);
-    EXPECT_EQ(engine.EffectsOn, kTrue);
-    EXPECT_EQ(engine.MusicOn, kTrue);
+    EXPECT_EQ(state().EffectsOn, kTrue);
+    EXPECT_EQ(state().MusicOn, kTrue);
     EXPECT_TRUE(fake.log.events().empty());
     engine.FormKeyDown(f7, 0);
     EXPECT_EQ(fake.log.events(), std::vector<std::string>{"Warning " + std::string(kNoSoundText)});
@@ -260,7 +260,7 @@ TEST_F(SilentKeysTest, ADropWithoutSoundTouchesNoPlayer) {
     StartGame(0, 0);
     std::uint16_t down = 40;
     engine.FormKeyDown(down, 0);
-    EXPECT_TRUE(engine.Dropping);
+    EXPECT_TRUE(state().Dropping);
     EXPECT_EQ(fake.log.count("mp"), 0);
 }
 

@@ -28,25 +28,25 @@ TEST_F(MusicTest, TheBarShowsTheShareOfTheMusicPlayed) {
 
 TEST_F(MusicTest, MusicOffAndOnAgain) {
     engine.sbMPlayClick();
-    EXPECT_FALSE(engine.MusicOn);
+    EXPECT_FALSE(state().MusicOn);
     EXPECT_EQ(fake.log.events(),
               (std::vector<std::string>{"mpMidi.Stop", "tMidi.Enabled 0", "Hide pbMidi"}));
     fake.log.clear();
     engine.sbMPlayClick();
-    EXPECT_EQ(engine.MusicOn, kTrue);
+    EXPECT_EQ(state().MusicOn, kTrue);
     EXPECT_EQ(fake.log.events(),
               (std::vector<std::string>{"mpMidi.Play", "tMidi.Enabled 1", "Show pbMidi"}));
 }
 
 TEST_F(MusicTest, MusicSwitchedOnDuringAPausePlays) {
     StartGame(0, 0);
-    engine.MusicOn = kFalse;
+    state().MusicOn = kFalse;
     engine.sbPauseClick();
     fake.log.clear();
     std::uint16_t f9 = 120;
     engine.FormKeyDown(f9, 0);
     EXPECT_TRUE(fake.log.has("mpMidi.Play"));
-    EXPECT_TRUE(engine.Paused);
+    EXPECT_TRUE(state().Paused);
 }
 
 class MusicChoiceTest : public MusicTest {
@@ -54,8 +54,6 @@ protected:
     void SetUp() override {
         fake.files.existing_ = {"/music/song.mid", "/music/picture.bmp"};
         fake.mpMidi.unplayable_ = {"/music/picture.bmp"};
-        // The dialog browses elsewhere.
-        fake.dialogs.onChooseMusic_ = [this] { fake.files.directory_ = "/music"; };
     }
 };
 
@@ -64,20 +62,18 @@ TEST_F(MusicChoiceTest, ANewFileReplacesTheMusicWithTheGamePausedAroundTheDialog
     fake.dialogs.musicFile_ = "/music/song.mid";
     fake.log.clear();
     engine.sbMSelectClick();
-    EXPECT_EQ(fake.log.only({"mpMidi", "ChooseMusicFile", "SetCurrentDirectory", "tMidi",
-                             "SetMusicBar", "Show pbMidi", "tBrikko.Enabled"}),
+    EXPECT_EQ(fake.log.only({"mpMidi", "ChooseMusicFile", "tMidi", "SetMusicBar", "Show pbMidi",
+                             "tBrikko.Enabled"}),
               (std::vector<std::string>{"tBrikko.Enabled 0", "mpMidi.Stop", "ChooseMusicFile",
-                                        "SetCurrentDirectory /games/brikko", "mpMidi.Close",
-                                        "mpMidi.Open /music/song.mid", "mpMidi.Play",
-                                        "SetMusicBar 0", "Show pbMidi", "tMidi.Enabled 1",
-                                        "mpMidi.Play", "tBrikko.Enabled 1"}));
+                                        "mpMidi.Close", "mpMidi.Open /music/song.mid",
+                                        "mpMidi.Play", "SetMusicBar 0", "Show pbMidi",
+                                        "tMidi.Enabled 1", "mpMidi.Play", "tBrikko.Enabled 1"}));
     EXPECT_EQ(fake.mpMidi.FileName(), "/music/song.mid");
-    EXPECT_EQ(fake.files.directory_, "/games/brikko");
-    EXPECT_FALSE(engine.Paused);
+    EXPECT_FALSE(state().Paused);
 }
 
 TEST_F(MusicChoiceTest, WithTheMusicOffTheNewFileIsOpenedButNotPlayed) {
-    engine.MusicOn = kFalse;
+    state().MusicOn = kFalse;
     fake.dialogs.musicFile_ = "/music/song.mid";
     engine.sbMSelectClick();
     EXPECT_TRUE(fake.log.has("mpMidi.Open /music/song.mid"));
@@ -85,17 +81,13 @@ TEST_F(MusicChoiceTest, WithTheMusicOffTheNewFileIsOpenedButNotPlayed) {
     EXPECT_FALSE(fake.log.has("Show pbMidi"));
 }
 
-TEST_F(MusicChoiceTest, CancellingResumesTheGameAndRestoresTheDirectory) {
+TEST_F(MusicChoiceTest, CancellingResumesTheGameAndKeepsTheMusic) {
     StartGame(0, 0);
     fake.log.clear();
     engine.sbMSelectClick();
-    EXPECT_FALSE(engine.Paused);
-    EXPECT_EQ(fake.files.directory_, "/games/brikko");
+    EXPECT_FALSE(state().Paused);
     EXPECT_EQ(fake.mpMidi.FileName(), "BriMusic.mid");
     EXPECT_FALSE(fake.log.has("mpMidi.Close"));
-    const auto order = fake.log.only({"tBrikko.Enabled 1", "SetCurrentDirectory"});
-    EXPECT_EQ(order,
-              (std::vector<std::string>{"tBrikko.Enabled 1", "SetCurrentDirectory /games/brikko"}));
 }
 
 TEST_F(MusicChoiceTest, AMissingFileLeavesTheMusicAsItWas) {
@@ -107,8 +99,7 @@ TEST_F(MusicChoiceTest, AMissingFileLeavesTheMusicAsItWas) {
     EXPECT_EQ(fake.dialogs.messages_.back().second, "BRIKKO");
     EXPECT_FALSE(fake.log.has("mpMidi.Close"));
     EXPECT_EQ(fake.mpMidi.FileName(), "BriMusic.mid");
-    EXPECT_FALSE(engine.Paused);
-    EXPECT_EQ(fake.files.directory_, "/games/brikko");
+    EXPECT_FALSE(state().Paused);
 }
 
 TEST_F(MusicChoiceTest, AFileThePlayerCannotOpenBringsThePreviousMusicBack) {

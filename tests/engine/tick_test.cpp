@@ -16,9 +16,9 @@ protected:
 
 TEST_F(TickTest, AFallingTickMovesTheFigureWithAtMostEightCellDrawings) {
     Running();
-    ASSERT_EQ(engine.FigY, 0);
+    ASSERT_EQ(state().FigY, 0);
     engine.tBrikkoTimer();
-    EXPECT_EQ(engine.FigY, 1);
+    EXPECT_EQ(state().FigY, 1);
     EXPECT_EQ(fake.log.count("EraseRect"), 4);
     EXPECT_EQ(fake.log.count("DrawRect"), 4);
     EXPECT_EQ(fake.log.count("pbFieldPaint"), 0);
@@ -35,9 +35,9 @@ TEST_F(TickTest, FourRowsAtOnceGoAndTheRowsAboveMoveDownByFour) {
     Cell(6, 11) = 2;
     Place(1, 1, -1, 14); // upright bar in column 0, rows 12 to 15
     engine.tBrikkoTimer();
-    EXPECT_EQ(engine.Lines, 4);
-    EXPECT_EQ(engine.LevelLines, 4);
-    EXPECT_EQ(engine.Score, 4 * 90 + 10);
+    EXPECT_EQ(state().Lines, 4);
+    EXPECT_EQ(state().LevelLines, 4);
+    EXPECT_EQ(state().Score, 4 * 90 + 10);
     EXPECT_EQ(Cell(3, 14), 5);
     EXPECT_EQ(Cell(6, 15), 2);
     int filled = 0;
@@ -57,7 +57,7 @@ TEST_F(TickTest, RowsThirteenAndFifteenGoAndRowFourteenEndsInRowFifteen) {
     Cell(3, 14) = 4;
     Place(1, 1, -1, 14); // column 0, rows 12 to 15
     engine.tBrikkoTimer();
-    EXPECT_EQ(engine.Lines, 2);
+    EXPECT_EQ(state().Lines, 2);
     EXPECT_EQ(Cell(0, 15), 3);
     EXPECT_EQ(Cell(2, 15), 4);
     EXPECT_EQ(Cell(3, 15), 4);
@@ -82,8 +82,8 @@ TEST_F(TickTest, ScoresAtLevelThreeWithAndWithoutThePreview) {
         if (c.completesRow) FillRow(15, {0, 1});
         Place(0, 0, 0, 14);
         engine.tBrikkoTimer();
-        EXPECT_EQ(engine.Score, c.expected) << c.preview << c.completesRow;
-        EXPECT_EQ(engine.NextHidden, c.preview ? 0 : 1);
+        EXPECT_EQ(state().Score, c.expected) << c.preview << c.completesRow;
+        EXPECT_EQ(state().NextHidden, c.preview ? 0 : 1);
     }
 }
 
@@ -93,27 +93,27 @@ TEST_F(TickTest, EmptyingTheWellEarnsTheBonus) {
     FillRow(15, {0, 1, 2, 3});
     Place(1, 0, 0, 15);
     engine.tBrikkoTimer();
-    EXPECT_EQ(engine.Score, 90 + 2321 + 10);
+    EXPECT_EQ(state().Score, 90 + 2321 + 10);
 
-    engine.SuperMode = kTrue;
+    state().SuperMode = kTrue;
     ClearFigure();
-    engine.Score = 0;
+    state().Score = 0;
     FillRow(15, {4, 5, 6, 7});
     Place(1, 0, 4, 15);
     engine.tBrikkoTimer();
-    EXPECT_EQ(engine.Score, 3421 + 8765 + 1321);
+    EXPECT_EQ(state().Score, 3421 + 8765 + 1321);
 }
 
 TEST_F(TickTest, TheLevelRisesAfterTheTwentyFirstRowAndCountsAfreshFromZero) {
     Running();
-    engine.LevelLines = 19;
+    state().LevelLines = 19;
     ClearFigure();
     for (int r = 13; r <= 15; ++r) FillRow(r, {0});
     Place(1, 1, -1, 14);
     engine.tBrikkoTimer();
-    EXPECT_EQ(engine.Level, 2);
-    EXPECT_EQ(engine.LevelLines, 0);
-    EXPECT_EQ(engine.Score, 3 * 90 + 10); // scored at the level before the rise
+    EXPECT_EQ(state().Level, 2);
+    EXPECT_EQ(state().LevelLines, 0);
+    EXPECT_EQ(state().Score, 3 * 90 + 10); // scored at the level before the rise
     EXPECT_EQ(fake.tBrikko.interval_, 1320);
     EXPECT_EQ(fake.log.only({"pbScore", "pbLines", "pbLevel"}).back(), "pbLevelPaint");
 }
@@ -121,65 +121,65 @@ TEST_F(TickTest, TheLevelRisesAfterTheTwentyFirstRowAndCountsAfreshFromZero) {
 TEST_F(TickTest, PassingToLevelTenWithSuperLevelOnHalvesTheScore) {
     fake.options.checked_[Option::cbSuper] = true;
     Running(8);
-    engine.LevelLines = 20;
-    engine.Score = 12345 - (4 * 9 + 86) - (4 * 9 + 6);
+    state().LevelLines = 20;
+    state().Score = 12345 - (4 * 9 + 86) - (4 * 9 + 6);
     ClearFigure();
     FillRow(15, {0, 1});
     Place(0, 0, 0, 14);
     engine.tBrikkoTimer();
-    EXPECT_EQ(engine.Level, 10);
-    EXPECT_TRUE(engine.SuperMode);
-    EXPECT_EQ(engine.Score, 6172);
+    EXPECT_EQ(state().Level, 10);
+    EXPECT_TRUE(state().SuperMode);
+    EXPECT_EQ(state().Score, 6172);
     EXPECT_EQ(fake.tBrikko.interval_, 55);
 
     ClearFigure();
-    engine.Score = 0;
+    state().Score = 0;
     FillRow(15, {2, 3}); // the square from before lies in row 15, columns 0 and 1
     Place(0, 0, 2, 14);
     engine.tBrikkoTimer();
-    EXPECT_EQ(engine.Score, 3421 + 1321);
+    EXPECT_EQ(state().Score, 3421 + 1321);
     EXPECT_EQ(fake.tBrikko.interval_, 55);
 }
 
 TEST_F(TickTest, WithoutSuperLevelLevelTenPlaysAtTheFastestNormalSpeed) {
     Running(8);
-    engine.LevelLines = 20;
+    state().LevelLines = 20;
     ClearFigure();
     FillRow(15, {0, 1});
     Place(0, 0, 0, 14);
     engine.tBrikkoTimer();
-    EXPECT_EQ(engine.Level, 10);
-    EXPECT_FALSE(engine.SuperMode);
+    EXPECT_EQ(state().Level, 10);
+    EXPECT_FALSE(state().SuperMode);
     EXPECT_EQ(fake.tBrikko.interval_, 55);
-    const std::int32_t before = engine.Score;
+    const std::int32_t before = state().Score;
     ClearFigure();
     Place(0, 0, 4, 14);
     engine.tBrikkoTimer();
-    EXPECT_EQ(engine.Score - before, 4 * 10 + 6);
+    EXPECT_EQ(state().Score - before, 4 * 10 + 6);
 }
 
 TEST_F(TickTest, AGameStartedAtLevelTenRunsAtFiftyFiveAndNeverTurnsSuper) {
     fake.options.checked_[Option::cbSuper] = true;
     Running(9);
     EXPECT_EQ(fake.tBrikko.interval_, 55);
-    engine.LevelLines = 20;
+    state().LevelLines = 20;
     ClearFigure();
     FillRow(15, {0, 1});
     Place(0, 0, 0, 14);
     engine.tBrikkoTimer();
-    EXPECT_EQ(engine.Level, 11);
-    EXPECT_FALSE(engine.SuperMode);
+    EXPECT_EQ(state().Level, 11);
+    EXPECT_FALSE(state().SuperMode);
 }
 
 TEST_F(TickTest, IntervalRuleByLevel) {
     const std::pair<int, int> cases[] = {{1, 1485}, {4, 990}, {9, 165}, {10, 55}, {25, 55}};
     for (auto [level, interval] : cases) {
-        engine.Level = level;
+        state().Level = level;
         engine.IntervalRule();
         EXPECT_EQ(fake.tBrikko.interval_, interval) << level;
     }
-    engine.Level = 1;
-    engine.SuperMode = kTrue;
+    state().Level = 1;
+    state().SuperMode = kTrue;
     engine.IntervalRule();
     EXPECT_EQ(fake.tBrikko.interval_, 55);
 }
@@ -191,12 +191,12 @@ TEST_F(TickTest, AFigureThatDoesNotFitAtColumnTwoIsTriedAtColumnThree) {
         Cell(2, 0) = 1;
         Cell(2, 1) = 1;
         Place(0, 0, 6, 14);
-        engine.NextFigNo = static_cast<std::uint8_t>(figure);
+        state().NextFigNo = static_cast<std::uint8_t>(figure);
         engine.tBrikkoTimer();
-        EXPECT_TRUE(engine.InGame) << figure;
-        EXPECT_EQ(engine.FigNo, figure);
-        EXPECT_EQ(engine.FigX, 3) << figure;
-        EXPECT_EQ(engine.FigY, 0);
+        EXPECT_TRUE(state().InGame) << figure;
+        EXPECT_EQ(state().FigNo, figure);
+        EXPECT_EQ(state().FigX, 3) << figure;
+        EXPECT_EQ(state().FigY, 0);
     }
 }
 
@@ -214,21 +214,21 @@ TEST_F(TickTest, AFigureThatFindsNoRoomEndsTheGame) {
     };
     for (const GameOverCase& c : cases) {
         Running(2);
-        engine.Score = 500;
-        engine.Lines = 7;
+        state().Score = 500;
+        state().Lines = 7;
         ClearFigure();
         for (auto [col, row] : c.blocks) Cell(col, row) = 1;
-        const auto glass = engine.Glass;
+        const auto glass = state().Glass;
         Place(0, 0, 6, 14);
-        engine.NextFigNo = static_cast<std::uint8_t>(c.figure);
+        state().NextFigNo = static_cast<std::uint8_t>(c.figure);
         std::int32_t seenScore = -1, seenLines = -1, seenLevel = -1;
         bool timerStopped = false, ended = false;
         fake.dialogs.onTestTable_ = [&] {
-            seenScore = engine.Score;
-            seenLines = engine.Lines;
-            seenLevel = engine.Level;
+            seenScore = state().Score;
+            seenLines = state().Lines;
+            seenLevel = state().Level;
             timerStopped = !fake.tBrikko.enabled_;
-            ended = !engine.InGame;
+            ended = !state().InGame;
         };
         fake.log.clear();
         engine.tBrikkoTimer();
@@ -237,9 +237,9 @@ TEST_F(TickTest, AFigureThatFindsNoRoomEndsTheGame) {
         EXPECT_EQ(seenLevel, 3);
         EXPECT_TRUE(timerStopped);
         EXPECT_TRUE(ended);
-        EXPECT_FALSE(engine.InGame);
-        EXPECT_EQ(engine.Level, 0);
-        EXPECT_EQ(engine.Score, 0);
+        EXPECT_FALSE(state().InGame);
+        EXPECT_EQ(state().Level, 0);
+        EXPECT_EQ(state().Score, 0);
         EXPECT_FALSE(fake.view.visible_[Box::pbNext]);
         EXPECT_FALSE(fake.view.visible_[Box::pbField]);
         // After the record table nothing is drawn and the music is not looked at.
@@ -256,42 +256,42 @@ TEST_F(TickTest, AFigureThatFindsNoRoomEndsTheGame) {
         auto expected = glass;
         expected[6 * 16 + 14] = expected[6 * 16 + 15] = expected[7 * 16 + 14] =
             expected[7 * 16 + 15] = 3;
-        EXPECT_EQ(engine.Glass, expected);
+        EXPECT_EQ(state().Glass, expected);
     }
 }
 
 TEST_F(TickTest, TheLandingThatEndsTheGameScoresItsRowsButRaisesNoLevel) {
     Running(2);
-    engine.LevelLines = 20;
+    state().LevelLines = 20;
     ClearFigure();
     FillRow(15, {6, 7});
     Cell(3, 0) = 1; // the next square finds no room
     Place(0, 0, 6, 14);
-    engine.NextFigNo = 0;
+    state().NextFigNo = 0;
     std::int32_t seenScore = -1, seenLevel = -1, seenLines = -1;
     fake.dialogs.onTestTable_ = [&] {
-        seenScore = engine.Score;
-        seenLevel = engine.Level;
-        seenLines = engine.Lines;
+        seenScore = state().Score;
+        seenLevel = state().Level;
+        seenLines = state().Lines;
     };
     engine.tBrikkoTimer();
     EXPECT_EQ(seenScore, 4 * 3 + 86); // the row, at level 3, and no landing score
     EXPECT_EQ(seenLines, 1);
     EXPECT_EQ(seenLevel, 3);
-    EXPECT_FALSE(engine.InGame);
+    EXPECT_FALSE(state().InGame);
 }
 
 TEST_F(TickTest, LandNowLandsTheFigureInMidAir) {
     Running();
     ClearFigure();
     Place(0, 0, 3, 5);
-    engine.LandNow = kTrue;
+    state().LandNow = kTrue;
     engine.tBrikkoTimer();
-    EXPECT_FALSE(engine.LandNow);
+    EXPECT_FALSE(state().LandNow);
     EXPECT_EQ(Cell(3, 5), 3);
     EXPECT_EQ(Cell(4, 6), 3);
     EXPECT_EQ(Cell(3, 7), 0);
-    EXPECT_EQ(engine.FigY, 0); // the next figure is in
+    EXPECT_EQ(state().FigY, 0); // the next figure is in
     EXPECT_TRUE(fake.log.has("mpDown.Rewind"));
     EXPECT_TRUE(fake.log.has("mpBoom.Play"));
 }
@@ -303,12 +303,12 @@ TEST_F(TickTest, ADropFromRowZeroToRowFourteenEarnsFourteenPoints) {
         engine.Drop();
         ASSERT_EQ(fake.tBrikko.interval_, 30);
         int ticks = 0;
-        while (engine.Dropping) {
+        while (state().Dropping) {
             engine.tBrikkoTimer();
             ++ticks;
         }
         EXPECT_EQ(ticks, 15);
-        EXPECT_EQ(engine.Score, (whileKeyPressed ? 0 : 14) + 10) << whileKeyPressed;
+        EXPECT_EQ(state().Score, (whileKeyPressed ? 0 : 14) + 10) << whileKeyPressed;
         EXPECT_EQ(fake.tBrikko.interval_, 1485);
         EXPECT_EQ(Cell(3, 15), 3);
     }
@@ -318,8 +318,8 @@ TEST_F(TickTest, ALandingRepaintsTheWellTheNextBoxAndThePanels) {
     Running();
     ClearFigure();
     Place(0, 0, 0, 14);
-    engine.NextFigNo = 4;
-    engine.NextColor = 1;
+    state().NextFigNo = 4;
+    state().NextColor = 1;
     fake.random.script_ = {2};
     engine.tBrikkoTimer();
     EXPECT_EQ(fake.log
@@ -330,11 +330,11 @@ TEST_F(TickTest, ALandingRepaintsTheWellTheNextBoxAndThePanels) {
     EXPECT_EQ(fake.log.only({"pbFieldPaint", "pbNextPaint", "pbScore", "pbLines", "pbLevel"}),
               (std::vector<std::string>{"pbFieldPaint", "pbNextPaint", "pbScorePaint",
                                         "pbLinesPaint", "pbLevelPaint"}));
-    EXPECT_EQ(engine.FigNo, 4);
-    EXPECT_EQ(engine.FigColor, 1);
-    EXPECT_EQ(engine.NextFigNo, 2);
-    EXPECT_EQ(engine.NextColor, FigureColors[2]);
-    EXPECT_EQ(engine.FigX, 2);
+    EXPECT_EQ(state().FigNo, 4);
+    EXPECT_EQ(state().FigColor, 1);
+    EXPECT_EQ(state().NextFigNo, 2);
+    EXPECT_EQ(state().NextColor, FigureColors[2]);
+    EXPECT_EQ(state().FigX, 2);
 }
 
 TEST_F(TickTest, TheNextColourFollowsTheColourOptions) {
@@ -350,7 +350,7 @@ TEST_F(TickTest, TheNextColourFollowsTheColourOptions) {
         Place(0, 0, 0, 14);
         fake.random.script_ = {6, 4};
         engine.tBrikkoTimer();
-        EXPECT_EQ(engine.NextColor, c.expected) << c.colors << c.random;
+        EXPECT_EQ(state().NextColor, c.expected) << c.colors << c.random;
     }
 }
 
@@ -368,7 +368,7 @@ TEST_F(TickTest, TheMusicRestartsAtTheEndOfATickOnlyWhenItHasEnded) {
                                         "mpMidi.Play"}));
     EXPECT_EQ(fake.log.events().back(), "mpMidi.Play");
     fake.log.clear();
-    engine.MusicOn = kFalse;
+    state().MusicOn = kFalse;
     engine.tBrikkoTimer();
     EXPECT_EQ(fake.log.count("mpMidi"), 0);
 }
@@ -384,7 +384,7 @@ TEST_F(TickTest, TheSoundsOfALanding) {
     };
     for (const Case& c : cases) {
         Running();
-        engine.EffectsOn = ToFlag(c.effects);
+        state().EffectsOn = ToFlag(c.effects);
         ClearFigure();
         if (c.row) FillRow(15, {0, 1});
         Place(0, 0, 0, 14);
@@ -402,7 +402,7 @@ protected:
 TEST_F(SilentTickTest, WithoutASoundDriverATickTouchesNoPlayer) {
     StartGame(0, 0);
     engine.Drop();
-    while (engine.InGame) engine.tBrikkoTimer();
+    while (state().InGame) engine.tBrikkoTimer();
     EXPECT_EQ(fake.log.count("mp"), 0);
 }
 

@@ -19,18 +19,18 @@ TEST_F(WellTest, FCopySelectsTheFormAndWrapsPastTheLastTurn) {
         {5, 4, 0, 0}, {6, 2, 2, 2}, {0, 1, 1, 0}, {0, 5, 5, 0}, {6, 0, 0, 0},
     };
     for (const FCopyCase& c : cases) {
-        engine.FigNo = static_cast<std::uint8_t>(c.figure);
-        engine.FigTurn = static_cast<std::int8_t>(c.turn);
+        state().FigNo = static_cast<std::uint8_t>(c.figure);
+        state().FigTurn = static_cast<std::int8_t>(c.turn);
         engine.FCopy();
-        EXPECT_EQ(engine.FigTurn, c.expectedTurn) << c.figure << "/" << c.turn;
-        EXPECT_EQ(engine.FigCells, FigureTable[c.figure][c.form]) << c.figure << "/" << c.turn;
+        EXPECT_EQ(state().FigTurn, c.expectedTurn) << c.figure << "/" << c.turn;
+        EXPECT_EQ(state().FigCells, FigureTable[c.figure][c.form]) << c.figure << "/" << c.turn;
     }
 }
 
 TEST_F(WellTest, EveryBaseFormFitsAtTheTopOfAnEmptyWellInEveryColumnItCanReach) {
     for (int figure = 0; figure < 7; ++figure) {
-        engine.FigNo = static_cast<std::uint8_t>(figure);
-        engine.FigTurn = 0;
+        state().FigNo = static_cast<std::uint8_t>(figure);
+        state().FigTurn = 0;
         engine.FCopy();
         const int width = FigureSize[figure].width;
         for (int x = -1; x <= 8; ++x)
@@ -39,8 +39,8 @@ TEST_F(WellTest, EveryBaseFormFitsAtTheTopOfAnEmptyWellInEveryColumnItCanReach) 
 }
 
 TEST_F(WellTest, CellsAboveTheWellAreNotTestedAgainstTheWalls) {
-    engine.FigNo = 1;
-    engine.FigTurn = 1; // upright bar: every cell in column x + 1, rows y - 2 to y + 1
+    state().FigNo = 1;
+    state().FigTurn = 1; // upright bar: every cell in column x + 1, rows y - 2 to y + 1
     engine.FCopy();
     struct Case {
         int x, y;
@@ -56,7 +56,7 @@ TEST_F(WellTest, CellsAboveTheWellAreNotTestedAgainstTheWalls) {
 }
 
 TEST_F(WellTest, TestPlaceFailsOnAnOccupiedCellOnly) {
-    engine.FigNo = 0;
+    state().FigNo = 0;
     engine.FCopy();
     Cell(4, 9) = 3;
     EXPECT_FALSE(engine.TestPlace(3, 8));
@@ -68,13 +68,13 @@ TEST_F(WellTest, TestPlaceFailsOnAnOccupiedCellOnly) {
 TEST_F(WellTest, InAnEmptyWellEveryPlaceInsideTheWallsFits) {
     for (int figure = 0; figure < 7; ++figure)
         for (int turn = 0; turn < FigureTurns[figure]; ++turn) {
-            engine.FigNo = static_cast<std::uint8_t>(figure);
-            engine.FigTurn = static_cast<std::int8_t>(turn);
+            state().FigNo = static_cast<std::uint8_t>(figure);
+            state().FigTurn = static_cast<std::int8_t>(turn);
             engine.FCopy();
             for (int x = -4; x <= 10; ++x)
                 for (int y = -4; y <= 17; ++y) {
                     bool inside = true;
-                    for (FigCell cell : engine.FigCells) {
+                    for (FigCell cell : state().FigCells) {
                         const int c = x + cell.dx, r = y + cell.dy;
                         inside = inside && c >= 0 && c <= 7 && r <= 15;
                     }
@@ -86,17 +86,17 @@ TEST_F(WellTest, InAnEmptyWellEveryPlaceInsideTheWallsFits) {
 }
 
 TEST_F(WellTest, FDrawWritesAndDrawsOnlyTheCellsInsideTheWell) {
-    engine.FigNo = 4; // T: (1,0) (0,1) (1,1) (2,1)
-    engine.FigTurn = 0;
+    state().FigNo = 4; // T: (1,0) (0,1) (1,1) (2,1)
+    state().FigTurn = 0;
     engine.FCopy();
-    engine.FigX = 2;
-    engine.FigY = -1;
-    engine.FigColor = 5;
+    state().FigX = 2;
+    state().FigY = -1;
+    state().FigColor = 5;
     engine.FDraw();
     EXPECT_EQ(fake.log.events(),
               (std::vector<std::string>{"DrawRect 36 1 5", "DrawRect 54 1 5", "DrawRect 72 1 5"}));
     int filled = 0;
-    for (std::uint8_t cell : engine.Glass) filled += cell != 0;
+    for (std::uint8_t cell : state().Glass) filled += cell != 0;
     EXPECT_EQ(filled, 3);
     EXPECT_EQ(Cell(2, 0), 5);
     EXPECT_EQ(Cell(3, 0), 5);
@@ -104,24 +104,24 @@ TEST_F(WellTest, FDrawWritesAndDrawsOnlyTheCellsInsideTheWell) {
 }
 
 TEST_F(WellTest, AnUprightBarAtTheTopShowsItsTwoLowerCells) {
-    engine.FigNo = 1;
-    engine.FigTurn = 1;
+    state().FigNo = 1;
+    state().FigTurn = 1;
     engine.FCopy();
-    engine.FigX = 2;
-    engine.FigY = 0;
-    engine.FigColor = 7;
+    state().FigX = 2;
+    state().FigY = 0;
+    state().FigColor = 7;
     engine.FDraw();
     EXPECT_EQ(fake.log.events(), (std::vector<std::string>{"DrawRect 54 1 7", "DrawRect 54 19 7"}));
     fake.log.clear();
     engine.FErase();
     EXPECT_EQ(fake.log.events(), (std::vector<std::string>{"EraseRect 54 1", "EraseRect 54 19"}));
-    for (std::uint8_t cell : engine.Glass) EXPECT_EQ(cell, 0);
+    for (std::uint8_t cell : state().Glass) EXPECT_EQ(cell, 0);
 }
 
 TEST_F(WellTest, GlassInitEmptiesTheWellWithoutDrawing) {
-    engine.Glass.fill(4);
+    state().Glass.fill(4);
     engine.GlassInit();
-    for (std::uint8_t cell : engine.Glass) EXPECT_EQ(cell, 0);
+    for (std::uint8_t cell : state().Glass) EXPECT_EQ(cell, 0);
     EXPECT_TRUE(fake.log.events().empty());
 }
 

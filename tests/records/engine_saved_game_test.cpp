@@ -39,51 +39,51 @@ TEST_F(EngineSavedGameTest, SavedGameResumesInAFreshEngineWhereItStood) {
     engine.Turn();
     engine.MoveLeft();
     for (int i = 0; i < 3; ++i) engine.tBrikkoTimer();
-    engine.Score = 4321;
-    engine.LevelLines = 7;
+    state().Score = 4321;
+    state().LevelLines = 7;
     fake.tBrikko.interval_ = 1155;
-    const auto glassWithFigure = engine.Glass;
-    const GameEngine before = engine;
+    const auto glassWithFigure = state().Glass;
+    const GameState before = engine.State();
 
     EngineSavedGame host(engine);
     LoadSave(ui, host).run(1, 4, kEmptySlotCaption);
     ASSERT_TRUE(std::filesystem::exists(slotFileName(4)));
-    EXPECT_EQ(engine.Glass, glassWithFigure); // the figure is back in the running game
-    EXPECT_EQ(engine.FigY, before.FigY);
+    EXPECT_EQ(state().Glass, glassWithFigure); // the figure is back in the running game
+    EXPECT_EQ(state().FigY, before.FigY);
 
     FakePorts fresh;
     GameEngine loaded(fresh.ports());
     EngineSavedGame loadedHost(loaded);
     LoadSave(ui, loadedHost).run(2, 4, "Night");
     EXPECT_TRUE(ui.notices.empty());
-    EXPECT_EQ(loaded.GameLoaded, kTrue);
+    EXPECT_EQ(loaded.State().GameLoaded, kTrue);
     EXPECT_FALSE(std::filesystem::exists(slotFileName(4)));
     EXPECT_FALSE(fresh.options.Checked(Option::cbNext));
     EXPECT_TRUE(fresh.options.Checked(Option::cbSuper));
     EXPECT_TRUE(fresh.options.Checked(Option::cbDownKey));
     EXPECT_TRUE(fresh.options.Checked(Option::cbColors));
-    EXPECT_EQ(loaded.FigY, before.FigY - 1);
+    EXPECT_EQ(loaded.State().FigY, before.FigY - 1);
 
     loaded.sbNewGameClick();
-    EXPECT_EQ(loaded.GameLoaded, kFalse);
-    EXPECT_EQ(loaded.InGame, kTrue);
+    EXPECT_EQ(loaded.State().GameLoaded, kFalse);
+    EXPECT_EQ(loaded.State().InGame, kTrue);
     EXPECT_EQ(fresh.tBrikko.interval_, 1155);
-    EXPECT_EQ(loaded.FigNo, before.FigNo);
-    EXPECT_EQ(loaded.FigTurn, before.FigTurn);
-    EXPECT_EQ(loaded.FigX, before.FigX);
-    EXPECT_EQ(loaded.FigY, before.FigY);
-    EXPECT_EQ(loaded.NextFigNo, before.NextFigNo);
-    EXPECT_EQ(loaded.Glass, glassWithFigure);
-    EXPECT_EQ(loaded.Score, 4321);
-    EXPECT_EQ(loaded.Lines, before.Lines);
-    EXPECT_EQ(loaded.Level, before.Level);
-    EXPECT_EQ(loaded.LevelLines, 7);
-    EXPECT_EQ(loaded.NextHidden, 1);
+    EXPECT_EQ(loaded.State().FigNo, before.FigNo);
+    EXPECT_EQ(loaded.State().FigTurn, before.FigTurn);
+    EXPECT_EQ(loaded.State().FigX, before.FigX);
+    EXPECT_EQ(loaded.State().FigY, before.FigY);
+    EXPECT_EQ(loaded.State().NextFigNo, before.NextFigNo);
+    EXPECT_EQ(loaded.State().Glass, glassWithFigure);
+    EXPECT_EQ(loaded.State().Score, 4321);
+    EXPECT_EQ(loaded.State().Lines, before.Lines);
+    EXPECT_EQ(loaded.State().Level, before.Level);
+    EXPECT_EQ(loaded.State().LevelLines, 7);
+    EXPECT_EQ(loaded.State().NextHidden, 1);
 }
 
 TEST_F(EngineSavedGameTest, RestoreNeedsAFigureThatFitsAndLeavesTheRunningGameAlone) {
     StartGame(0, 1);
-    const GameEngine running = engine;
+    const GameState running = engine.State();
     EngineSavedGame host(engine);
 
     SavedGame game;
@@ -113,9 +113,9 @@ TEST_F(EngineSavedGameTest, RestoreNeedsAFigureThatFitsAndLeavesTheRunningGameAl
         game.FigY = c.FigY;
         EXPECT_EQ(host.canRestore(game), c.restorable) << c.what;
     }
-    EXPECT_EQ(engine.Glass, running.Glass);
-    EXPECT_EQ(engine.FigNo, running.FigNo);
-    EXPECT_EQ(engine.FigCells, running.FigCells);
+    EXPECT_EQ(state().Glass, running.Glass);
+    EXPECT_EQ(state().FigNo, running.FigNo);
+    EXPECT_EQ(state().FigCells, running.FigCells);
 }
 
 } // namespace

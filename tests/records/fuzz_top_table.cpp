@@ -22,8 +22,6 @@ public:
     void setGameTag(int) override {}
     void showTableTexts(const brikko::TableTexts&) override {}
     std::optional<std::string> chooseTableFile() override { return std::string("friend.top"); }
-    std::string currentDirectory() override { return "."; }
-    void setCurrentDirectory(const std::string&) override {}
 };
 
 void writeFile(const char* name, const std::uint8_t* data, std::size_t size) {

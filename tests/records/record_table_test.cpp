@@ -53,7 +53,6 @@ public:
     int gameTag = 0;
     std::vector<int> tagsWhileShown;
     std::optional<std::string> chosenFile;
-    std::filesystem::path wanderTo; // where the file dialog leaves the current directory
 
     bool showNotice(const Notice& notice) override {
         // Whatever test shows it, a message box looks as the message table says.
@@ -87,10 +86,7 @@ public:
     }
     void setGameTag(int place) override { gameTag = place; }
     void showTableTexts(const TableTexts& texts) override { shown.push_back(texts); }
-    std::optional<std::string> chooseTableFile() override {
-        if (!wanderTo.empty()) std::filesystem::current_path(wanderTo);
-        return chosenFile;
-    }
+    std::optional<std::string> chooseTableFile() override { return chosenFile; }
 
     std::vector<std::string> noticeTexts() const {
         std::vector<std::string> texts;
@@ -281,7 +277,6 @@ TEST(Association, MergesTheChosenFileAndLeavesItAlone) {
     const auto friendBytes = readBytes("elsewhere/friend.top");
     const auto home = std::filesystem::current_path();
     f.ui.chosenFile = (home / "elsewhere/friend.top").string();
-    f.ui.wanderTo = home / "elsewhere";
 
     f.records.bbAddClick();
 

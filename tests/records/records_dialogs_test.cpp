@@ -1,3 +1,4 @@
+#include "engine/engine_test_access.h"
 #include "engine/fake_ports.h"
 #include "modal_script.h"
 #include "platform_qt/fake_message_presenter.h"
@@ -73,10 +74,11 @@ class RecordsDialogsTest : public ::testing::Test {
 protected:
     RecordsDialogsTest() {
         fake.dialogs.onTable_ = [this] { wiring.ShowTable(); };
-        engine.SoundOK = kTrue;
+        state().SoundOK = kTrue;
     }
 
     const MessageRequest& lastBox() const { return boxes.requests.back(); }
+    GameState& state() { return EngineTestAccess::State(engine); }
 
     testing::QtAppFirst app;
     TempDir dir;
@@ -95,11 +97,11 @@ TEST_F(RecordsDialogsTest, DialogsHaveTheirLayout) {
         QWidget* control;
         QRect rect;
     };
-    TfmFinal& result = *wiring.fmFinal;
-    TfmName& name = *wiring.fmName;
-    TfmTable& table = *wiring.fmTable;
-    TfmLoadSave& slotDialog = *wiring.fmLoadSave;
-    TfmSavedName& savedName = *wiring.fmSavedName;
+    TfmFinal& result = *wiring.fmFinal();
+    TfmName& name = *wiring.fmName();
+    TfmTable& table = *wiring.fmTable();
+    TfmLoadSave& slotDialog = *wiring.fmLoadSave();
+    TfmSavedName& savedName = *wiring.fmSavedName();
     const Place places[] = {
         {"final client", result.client(), {1, 21, 260, 109}},
         {"final lbText", result.lbText, {10, 3, 239, 64}},
@@ -223,7 +225,7 @@ TEST_F(RecordsDialogsTest, DialogsHaveTheirLayout) {
 }
 
 TEST_F(RecordsDialogsTest, NameDialogTakesEnterAsAcceptAndKeepsTheName) {
-    TfmName& dialog = *wiring.fmName;
+    TfmName& dialog = *wiring.fmName();
     dialog.show();
     EXPECT_EQ(dialog.focusWidget(), dialog.edName);
 
@@ -265,35 +267,35 @@ TEST_F(RecordsDialogsTest, ShowingPlaysTheSoundsTheSwitchesAllow) {
         {kFalse, kTrue, {}, {}},
     };
     for (const Case& c : cases) {
-        engine.SoundOK = c.soundOK;
-        engine.EffectsOn = c.effectsOn;
+        state().SoundOK = c.soundOK;
+        state().EffectsOn = c.effectsOn;
         fake.log.clear();
-        wiring.fmName->show();
+        wiring.fmName()->show();
         EXPECT_EQ(fake.log.only({"mpCong", "mpTable"}), c.name);
-        wiring.fmName->done(0);
+        wiring.fmName()->done(0);
 
         fake.log.clear();
-        wiring.fmTable->show();
+        wiring.fmTable()->show();
         EXPECT_EQ(fake.log.only({"mpCong", "mpTable"}), c.table);
-        wiring.fmTable->done(0);
+        wiring.fmTable()->done(0);
     }
 }
 
 TEST_F(RecordsDialogsTest, TableShowsTenEmptyPlacesAfterAFreshTableInit) {
-    wiring.fmTable->show();
+    wiring.fmTable()->show();
     ASSERT_EQ(boxes.requests.size(), 1u);
     EXPECT_EQ(lastBox().text, QStringLiteral("Brikko TOP10 file not found. File recreated."));
     EXPECT_EQ(lastBox().icon, MessageIcon::Error);
-    EXPECT_EQ(lastBox().owner, wiring.fmTable.data());
+    EXPECT_EQ(lastBox().owner, wiring.fmTable());
     EXPECT_EQ(readBytes(kTopFileName).size(), kTopFileSize);
 
-    const QStringList names = lines(wiring.fmTable->lbName);
+    const QStringList names = lines(wiring.fmTable()->lbName);
     ASSERT_GE(names.size(), 10);
     for (int i = 0; i < 10; ++i) EXPECT_EQ(names[i], QStringLiteral("<empty>")) << i;
-    EXPECT_EQ(lines(wiring.fmTable->lbNumber).mid(0, 10),
+    EXPECT_EQ(lines(wiring.fmTable()->lbNumber).mid(0, 10),
               (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
-    EXPECT_EQ(lines(wiring.fmTable->lbScore)[9], QStringLiteral("0"));
-    EXPECT_EQ(wiring.fmTable->lbYour->text(), QString());
+    EXPECT_EQ(lines(wiring.fmTable()->lbScore)[9], QStringLiteral("0"));
+    EXPECT_EQ(wiring.fmTable()->lbYour->text(), QString());
 }
 
 TEST_F(RecordsDialogsTest, TableMarksThePlaceFromTheGameTagAndClearRemovesIt) {
@@ -301,26 +303,26 @@ TEST_F(RecordsDialogsTest, TableMarksThePlaceFromTheGameTagAndClearRemovesIt) {
     table[2].name = "Jos\xE9 <b>"; // Windows-1252 and no markup
     writeTopFile(table);
     gameTag = 3;
-    wiring.fmTable->show();
+    wiring.fmTable()->show();
     EXPECT_TRUE(boxes.requests.empty());
-    EXPECT_EQ(lines(wiring.fmTable->lbYour).mid(0, 4), (QStringList{"", "", ">>", ""}));
-    EXPECT_EQ(lines(wiring.fmTable->lbName)[2], QStringLiteral("Jos\u00E9 <b>"));
-    EXPECT_EQ(lines(wiring.fmTable->lbScore)[2], QStringLiteral("800"));
+    EXPECT_EQ(lines(wiring.fmTable()->lbYour).mid(0, 4), (QStringList{"", "", ">>", ""}));
+    EXPECT_EQ(lines(wiring.fmTable()->lbName)[2], QStringLiteral("Jos\u00E9 <b>"));
+    EXPECT_EQ(lines(wiring.fmTable()->lbScore)[2], QStringLiteral("800"));
 
     boxes.answer = MessageAnswer::Yes;
-    QTest::mouseClick(wiring.fmTable->bbClear, Qt::LeftButton);
+    QTest::mouseClick(wiring.fmTable()->bbClear, Qt::LeftButton);
     ASSERT_EQ(boxes.requests.size(), 1u);
     EXPECT_EQ(lastBox().text, QStringLiteral("Clear. Are You sure?"));
     EXPECT_EQ(lastBox().icon, MessageIcon::Question);
     EXPECT_EQ(lastBox().buttons, MessageButtons::YesNo);
-    EXPECT_EQ(lastBox().owner, wiring.fmTable.data());
-    EXPECT_EQ(wiring.fmTable->lbYour->text(), QString());
-    const QStringList names = lines(wiring.fmTable->lbName);
+    EXPECT_EQ(lastBox().owner, wiring.fmTable());
+    EXPECT_EQ(wiring.fmTable()->lbYour->text(), QString());
+    const QStringList names = lines(wiring.fmTable()->lbName);
     EXPECT_EQ(names[2], QStringLiteral("Jos\u00E9 <b>"));
     EXPECT_EQ(names[3], QStringLiteral("<empty>"));
     EXPECT_EQ(names[9], QStringLiteral("<empty>"));
     EXPECT_EQ(readTopFile()[3].score, 0);
-    EXPECT_TRUE(wiring.fmTable->isVisible());
+    EXPECT_TRUE(wiring.fmTable()->isVisible());
 }
 
 TEST_F(RecordsDialogsTest, AssociationMergesTheChosenFileAndKeepsTheFolder) {
@@ -333,17 +335,17 @@ TEST_F(RecordsDialogsTest, AssociationMergesTheChosenFileAndKeepsTheFolder) {
     writeTopFile(other, "friend.top");
     chooser.answer = QString::fromStdString((home / "friend.top").string());
 
-    wiring.fmTable->show();
-    QTest::mouseClick(wiring.fmTable->bbAdd, Qt::LeftButton);
+    wiring.fmTable()->show();
+    QTest::mouseClick(wiring.fmTable()->bbAdd, Qt::LeftButton);
 
     ASSERT_EQ(chooser.requests.size(), 1u);
     EXPECT_EQ(chooser.requests[0].title, QStringLiteral("Select file for association..."));
     EXPECT_EQ(chooser.requests[0].filter,
               QStringLiteral("Brikko TOP10 files (*.top);;All Files (*)"));
     EXPECT_EQ(chooser.requests[0].defaultSuffix, QStringLiteral("top"));
-    EXPECT_EQ(chooser.requests[0].owner, wiring.fmTable.data());
+    EXPECT_EQ(chooser.requests[0].owner, wiring.fmTable());
     EXPECT_EQ(std::filesystem::current_path(), home);
-    EXPECT_EQ(lines(wiring.fmTable->lbName).mid(0, 3), (QStringList{"Other", "Own", "<empty>"}));
+    EXPECT_EQ(lines(wiring.fmTable()->lbName).mid(0, 3), (QStringList{"Other", "Own", "<empty>"}));
     ASSERT_EQ(boxes.requests.size(), 1u);
     EXPECT_EQ(lastBox().text, QStringLiteral("New Brikko TOP10 successfully added..."));
     EXPECT_EQ(lastBox().icon, MessageIcon::Warning);
@@ -351,26 +353,26 @@ TEST_F(RecordsDialogsTest, AssociationMergesTheChosenFileAndKeepsTheFolder) {
 }
 
 TEST_F(RecordsDialogsTest, GameOverShowsResultNameAndTableWithTheNewPlaceMarked) {
-    engine.Score = 120;
-    engine.Lines = 4;
-    engine.Level = 2;
+    state().Score = 120;
+    state().Lines = 4;
+    state().Level = 2;
     ModalScript script;
-    script.then(wiring.fmFinal, [this] {
-        EXPECT_EQ(wiring.fmFinal->lbText->text(),
+    script.then(wiring.fmFinal(), [this] {
+        EXPECT_EQ(wiring.fmFinal()->lbText->text(),
                   QStringLiteral("\nScore: 120\nLines: 4\nLevel: 2"));
-        QTest::mouseClick(wiring.fmFinal->bbOk, Qt::LeftButton);
+        QTest::mouseClick(wiring.fmFinal()->bbOk, Qt::LeftButton);
     });
-    script.then(wiring.fmName, [this] {
+    script.then(wiring.fmName(), [this] {
         EXPECT_EQ(boxes.requests.size(), 1u); // the table file was recreated first
-        wiring.fmName->edName->setText(QStringLiteral("Ann"));
-        QTest::mouseClick(wiring.fmName->bbOk, Qt::LeftButton);
+        wiring.fmName()->edName->setText(QStringLiteral("Ann"));
+        QTest::mouseClick(wiring.fmName()->bbOk, Qt::LeftButton);
     });
-    script.then(wiring.fmTable, [this] {
+    script.then(wiring.fmTable(), [this] {
         EXPECT_EQ(gameTag, 1);
-        EXPECT_EQ(lines(wiring.fmTable->lbYour)[0], QStringLiteral(">>"));
-        EXPECT_EQ(lines(wiring.fmTable->lbName)[0], QStringLiteral("Ann"));
-        EXPECT_EQ(lines(wiring.fmTable->lbScore)[0], QStringLiteral("120"));
-        QTest::mouseClick(wiring.fmTable->bbOk, Qt::LeftButton);
+        EXPECT_EQ(lines(wiring.fmTable()->lbYour)[0], QStringLiteral(">>"));
+        EXPECT_EQ(lines(wiring.fmTable()->lbName)[0], QStringLiteral("Ann"));
+        EXPECT_EQ(lines(wiring.fmTable()->lbScore)[0], QStringLiteral("120"));
+        QTest::mouseClick(wiring.fmTable()->bbOk, Qt::LeftButton);
     });
 
     wiring.TestTable();
@@ -380,7 +382,7 @@ TEST_F(RecordsDialogsTest, GameOverShowsResultNameAndTableWithTheNewPlaceMarked)
     ASSERT_EQ(boxes.requests.size(), 1u);
     EXPECT_EQ(boxes.requests[0].text,
               QStringLiteral("Brikko TOP10 file not found. File recreated."));
-    EXPECT_EQ(boxes.requests[0].owner, wiring.fmTable.data());
+    EXPECT_EQ(boxes.requests[0].owner, wiring.fmTable());
     EXPECT_EQ(readTopFile()[0], (TopRecord{"Ann", 120, 4, kFileMarker}));
 }
 
@@ -389,9 +391,9 @@ TEST_F(RecordsDialogsTest, GameOverWithADamagedTableWarnsOverTheGameWindow) {
     table[0].level = 5;
     writeTopFile(table);
     const auto before = readBytes(kTopFileName);
-    engine.Score = 5000;
+    state().Score = 5000;
     ModalScript script;
-    script.then(wiring.fmFinal, [this] { wiring.fmFinal->bbOk->click(); });
+    script.then(wiring.fmFinal(), [this] { wiring.fmFinal()->bbOk->click(); });
 
     wiring.TestTable();
 
@@ -411,13 +413,13 @@ protected:
 
     QStringList slotCaptions() const {
         QStringList captions;
-        for (QPushButton* button : wiring.fmLoadSave->bbSave) captions << button->text();
+        for (QPushButton* button : wiring.fmLoadSave()->bbSave) captions << button->text();
         return captions;
     }
 };
 
 TEST_F(SlotDialogTest, SaveAsksTheNameWritesTheSlotAndCancelWritesNothing) {
-    TfmLoadSave& dialog = *wiring.fmLoadSave;
+    TfmLoadSave& dialog = *wiring.fmLoadSave();
     dialog.Tag = 1;
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Save game"));
@@ -426,8 +428,8 @@ TEST_F(SlotDialogTest, SaveAsksTheNameWritesTheSlotAndCancelWritesNothing) {
     EXPECT_EQ(slotCaptions(), QStringList(5, QStringLiteral("<empty>")));
 
     ModalScript script;
-    script.then(wiring.fmSavedName, [this] {
-        TfmSavedName& name = *wiring.fmSavedName;
+    script.then(wiring.fmSavedName(), [this] {
+        TfmSavedName& name = *wiring.fmSavedName();
         EXPECT_EQ(name.Tag, 1);
         EXPECT_EQ(name.edGameName->text(), QString()); // a free slot offers no name
         EXPECT_EQ(name.focusWidget(), name.edGameName);
@@ -444,10 +446,10 @@ TEST_F(SlotDialogTest, SaveAsksTheNameWritesTheSlotAndCancelWritesNothing) {
     dialog.show();
     EXPECT_EQ(slotCaptions(), (QStringList{"<empty>", "Evening", "<empty>", "<empty>", "<empty>"}));
 
-    engine.Score = 999; // a later save would differ
-    script.then(wiring.fmSavedName, [this] {
-        EXPECT_EQ(wiring.fmSavedName->edGameName->text(), QStringLiteral("Evening"));
-        QTest::mouseClick(wiring.fmSavedName->bbCancel, Qt::LeftButton);
+    state().Score = 999; // a later save would differ
+    script.then(wiring.fmSavedName(), [this] {
+        EXPECT_EQ(wiring.fmSavedName()->edGameName->text(), QStringLiteral("Evening"));
+        QTest::mouseClick(wiring.fmSavedName()->bbCancel, Qt::LeftButton);
     });
     QTest::mouseClick(dialog.bbSave[1], Qt::LeftButton);
     EXPECT_TRUE(script.done());
@@ -458,7 +460,7 @@ TEST_F(SlotDialogTest, SaveAsksTheNameWritesTheSlotAndCancelWritesNothing) {
 
 TEST_F(SlotDialogTest, LoadOfAShortSlotShowsTheErrorBoxAndStaysOpen) {
     writeBytes(slotFileName(3), std::vector<unsigned char>(100, 0));
-    TfmLoadSave& dialog = *wiring.fmLoadSave;
+    TfmLoadSave& dialog = *wiring.fmLoadSave();
     dialog.Tag = 2;
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Load game"));
@@ -473,13 +475,13 @@ TEST_F(SlotDialogTest, LoadOfAShortSlotShowsTheErrorBoxAndStaysOpen) {
     EXPECT_EQ(lastBox().owner, &dialog);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_TRUE(std::filesystem::exists(slotFileName(3)));
-    EXPECT_EQ(engine.GameLoaded, kFalse);
+    EXPECT_EQ(state().GameLoaded, kFalse);
 
     // A free slot loads nothing and closes the dialog without a word.
     QTest::mouseClick(dialog.bbSave[0], Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(boxes.requests.size(), 1u);
-    EXPECT_EQ(engine.GameLoaded, kFalse);
+    EXPECT_EQ(state().GameLoaded, kFalse);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "platform_qt/qt_app.h"
 #include "shell/boss_dialog.h"
 #include "shell/brikko_main.h"
+#include "shell/game_shell.h"
 #include "shell/settings_file.h"
 #include "temp_dir.h"
 #include "window/density_rule.h"
@@ -25,7 +26,7 @@ namespace fs = std::filesystem;
 
 class StartupTest : public ::testing::Test {
 protected:
-    int run(std::function<void(const ProgramWindows&)> started = {}) {
+    int run(std::function<void(GameShell&)> started = {}) {
         ProgramHooks hooks;
         hooks.players = MakeSilentPlayers;
         hooks.started = std::move(started);
@@ -100,18 +101,19 @@ TEST_F(StartupTest, ArchiveFaultWhileTheGameWindowIsMadeEndsCleanly) {
 TEST_F(StartupTest, RunFromSplashToCloseWritesTheSettings) {
     testing::writeTestArchive();
     bool checked = false;
-    const int code = run([&](const ProgramWindows& windows) {
-        ASSERT_NE(windows.fmGame, nullptr);
-        ASSERT_NE(windows.fmAbout, nullptr);
-        ASSERT_NE(windows.fmNew, nullptr);
-        ASSERT_NE(windows.fmBoss, nullptr);
-        EXPECT_TRUE(windows.fmGame->isVisible());
-        EXPECT_EQ(windows.fmBoss->bossTitle(), "MS Word - for example...");
-        EXPECT_EQ(windows.fmBoss->bossIcon(), "Not assigned. MSWORD.ICO - for example...");
+    const int code = run([&](GameShell& windows) {
+        TfmGame* fmGame = &windows.fmGame();
+        ASSERT_NE(windows.fmAbout(), nullptr);
+        ASSERT_NE(windows.fmNew(), nullptr);
+        ASSERT_NE(windows.records(), nullptr);
+        ASSERT_NE(windows.fmBoss(), nullptr);
+        EXPECT_TRUE(fmGame->isVisible());
+        EXPECT_EQ(windows.fmBoss()->bossTitle(), "MS Word - for example...");
+        EXPECT_EQ(windows.fmBoss()->bossIcon(), "Not assigned. MSWORD.ICO - for example...");
         for (QWidget* widget : QApplication::topLevelWidgets())
             EXPECT_NE(widget->objectName(), "fmMain"); // the splash is gone
         checked = true;
-        QTimer::singleShot(0, windows.fmGame, [game = windows.fmGame] { game->close(); });
+        QTimer::singleShot(0, fmGame, [fmGame] { fmGame->close(); });
     });
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(checked);
@@ -124,7 +126,7 @@ TEST_F(StartupTest, RunFromSplashToCloseWritesTheSettings) {
     ASSERT_TRUE(written);
     // First start: centred by the design size, switches and boss option at their defaults.
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const int textHeight = TfmGame::ZeroTextHeight();
+    const int textHeight = TfmGame::zeroTextHeight();
     EXPECT_EQ(written->WindowLeft,
               (screen.width() - ScaleByTextHeight(kDesignWidth, textHeight)) / 2);
     EXPECT_EQ(written->WindowTop,

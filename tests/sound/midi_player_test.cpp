@@ -18,7 +18,7 @@ using testing::waitFor;
 
 class MidiPlayerTest : public testing::PlayerTest {
 protected:
-    MidiPlayer& player() { return sound_->mpMidi(); }
+    MidiPlayer& player() { return sound_->midi(); }
 };
 
 struct NotMusic {

@@ -33,18 +33,20 @@ private:
 };
 
 std::vector<MediaPlayer*> allSix(SoundSystem& s) {
-    return {&s.mpMidi(), &s.mpDown(), &s.mpBoom(), &s.mpTable(), &s.mpCong(), &s.mpLine()};
+    std::vector<MediaPlayer*> players;
+    for (const PlayerId id : {PlayerId::mpMidi, PlayerId::mpDown, PlayerId::mpBoom,
+                              PlayerId::mpTable, PlayerId::mpCong, PlayerId::mpLine})
+        players.push_back(&s.Player(id));
+    return players;
 }
 
 void giveFiles(SoundSystem& s) {
     testing::writeBytes("BriMusic.mid", testing::shortTune());
     testing::writeBytes("BriSound0.wav", testing::waveFile(50));
-    s.mpMidi().SetFileName("BriMusic.mid");
-    for (MediaPlayer* p :
-         {static_cast<MediaPlayer*>(&s.mpBoom()), static_cast<MediaPlayer*>(&s.mpDown()),
-          static_cast<MediaPlayer*>(&s.mpLine()), static_cast<MediaPlayer*>(&s.mpTable()),
-          static_cast<MediaPlayer*>(&s.mpCong())})
-        p->SetFileName("BriSound0.wav");
+    s.Player(PlayerId::mpMidi).SetFileName("BriMusic.mid");
+    for (const PlayerId id : {PlayerId::mpBoom, PlayerId::mpDown, PlayerId::mpLine,
+                              PlayerId::mpTable, PlayerId::mpCong})
+        s.Player(id).SetFileName("BriSound0.wav");
 }
 
 TEST(SoundSystem, WithoutADeviceEveryOpenFailsAndCloseIsHarmless) {
@@ -73,8 +75,8 @@ TEST(SoundSystem, AllSixOpenOnTheDeviceAndTheDeviceOpensAgainAfterwards) {
             EXPECT_NO_THROW(p->Open());
             EXPECT_TRUE(p->IsOpen());
         }
-        sound.mpMidi().Play();
-        sound.mpBoom().Play();
+        sound.Player(PlayerId::mpMidi).Play();
+        sound.Player(PlayerId::mpBoom).Play();
         // Going out of scope while playing closes players and device in order.
     }
 }

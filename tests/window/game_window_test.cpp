@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/qt/paint_box.h"
+#include "shell/boss_dialog.h"
 #include "window/density_rule.h"
 #include "window/drag_strip.h"
 #include "window/new_game_dialog.h"
@@ -21,6 +22,11 @@ namespace {
 
 using testing::cellColor;
 using testing::kCellCorner;
+using testing::musicBar;
+using testing::paintBox;
+using testing::speedButton;
+using testing::state;
+using testing::surfaceBox;
 using testing::titleColor;
 
 class GameWindowTest : public ::testing::Test, public testing::WindowFixture {};
@@ -79,11 +85,12 @@ TEST_F(GameWindowTest, ControlsHaveTheirBoundsInStackingOrder) {
     }
     // No game: the field, the next figure and the overlay are hidden.
     for (QWidget* hidden :
-         std::initializer_list<QWidget*>{window.pbField, window.pbNext, window.pbDeact})
+         std::initializer_list<QWidget*>{surfaceBox(window, "pbField"),
+                                         surfaceBox(window, "pbNext"), paintBox(window, "pbDeact")})
         EXPECT_TRUE(hidden->isHidden()) << hidden->objectName().toStdString();
-    EXPECT_FALSE(window.sbPause->isEnabled());
-    EXPECT_FALSE(window.sbSave->isEnabled());
-    EXPECT_TRUE(window.sbNewGame->isEnabled());
+    EXPECT_FALSE(speedButton(window, "sbPause")->isEnabled());
+    EXPECT_FALSE(speedButton(window, "sbSave")->isEnabled());
+    EXPECT_TRUE(speedButton(window, "sbNewGame")->isEnabled());
 }
 
 TEST_F(GameWindowTest, PicturesAreExtractedInTheirOrder) {
@@ -121,18 +128,16 @@ TEST_F(GameWindowTest, PictureThatCannotBeLoadedBecomesAPlaceholderOfItsSize) {
 
 // Starts a game through the engine without the new-game dialog's window.
 void startGame(TfmGame& window) {
-    GameEngine& engine = window.engine();
-    window.hooks = {};
-    engine.Level = 1;
-    engine.InGame = kTrue;
-    engine.FigColor = 2;
+    state(window).Level = 1;
+    state(window).InGame = kTrue;
+    state(window).FigColor = 2;
     window.SetVisible(Box::pbNext, true);
 }
 
 TEST_F(GameWindowTest, CellsAreDrawnAtTheirOrigin) {
     TfmGame& window = make();
     startGame(window);
-    const QImage& field = window.pbField->surface();
+    const QImage& field = surfaceBox(window, "pbField")->surface();
 
     window.DrawRect(36, 19, 3);
     EXPECT_EQ(at(field, 36, 19), kCellCorner);
@@ -143,35 +148,34 @@ TEST_F(GameWindowTest, CellsAreDrawnAtTheirOrigin) {
     EXPECT_EQ(at(field, 37, 20), cellColor(0));
 
     // A full repaint: every cell from the well, row by row, the top row left to the background.
-    window.engine().Glass.fill(0);
-    window.engine().Glass[2 * 16 + 5] = 4; // column 2, row 5
+    state(window).Glass.fill(0);
+    state(window).Glass[2 * 16 + 5] = 4; // column 2, row 5
     window.pbFieldPaint();
-    EXPECT_FALSE(window.pbField->isHidden());
+    EXPECT_FALSE(surfaceBox(window, "pbField")->isHidden());
     EXPECT_EQ(at(field, 2 * 18, 5 * 18 + 1), kCellCorner);
     EXPECT_EQ(at(field, 2 * 18 + 9, 5 * 18 + 9), cellColor(4));
     EXPECT_EQ(at(field, 7 * 18 + 9, 15 * 18 + 9), cellColor(0));
     EXPECT_EQ(at(field, 70, 0), titleColor(4 + 70, 47));
-    EXPECT_EQ(window.engine().FigColor, 2);
+    EXPECT_EQ(state(window).FigColor, 2);
 
-    window.engine().Paused = kTrue; // the pause picture instead of the cells
+    state(window).Paused = kTrue; // the pause picture instead of the cells
     window.pbFieldPaint();
     EXPECT_EQ(at(field, 2 * 18 + 9, 5 * 18 + 9), testing::kPauseColor);
     EXPECT_EQ(at(field, 143, 288), testing::kPauseColor);
 
-    window.engine().InGame = kFalse;
-    window.engine().Paused = kFalse;
+    state(window).InGame = kFalse;
+    state(window).Paused = kFalse;
     window.pbFieldPaint();
-    EXPECT_TRUE(window.pbField->isHidden());
+    EXPECT_TRUE(surfaceBox(window, "pbField")->isHidden());
 }
 
 TEST_F(GameWindowTest, NextFigureBoxShowsTheBarOnItsBackground) {
     TfmGame& window = make();
-    TfmNew fmNew;
-    window.setNewGameDialog(&fmNew);
+    TfmNew& fmNew = *shell->fmNew();
     startGame(window);
-    window.engine().NextFigNo = 1; // the bar, four cells wide
-    window.engine().NextColor = 5;
-    const QImage& next = window.pbNext->surface();
+    state(window).NextFigNo = 1; // the bar, four cells wide
+    state(window).NextColor = 5;
+    const QImage& next = surfaceBox(window, "pbNext")->surface();
 
     window.pbNextPaint();
     for (const int x : {13, 29, 45, 61}) {
@@ -184,7 +188,7 @@ TEST_F(GameWindowTest, NextFigureBoxShowsTheBarOnItsBackground) {
     EXPECT_EQ(at(next, 20, 15), titleColor(153 + 20, 217 + 15));
     EXPECT_EQ(at(next, 20, 32), titleColor(153 + 20, 217 + 32));
 
-    fmNew.setChecked(NewGameOption::Next, false); // only the background
+    fmNew.setChecked(Option::cbNext, false); // only the background
     window.pbNextPaint();
     EXPECT_EQ(at(next, 21, 24), titleColor(153 + 21, 217 + 24));
 }
@@ -207,9 +211,9 @@ TextPixels textPixels(const QImage& panel) {
 TEST_F(GameWindowTest, PanelsShowBlackTextUnderCyanOnePixelUpLeft) {
     TfmGame& window = make();
     EXPECT_EQ(window.panelPointSize(), 8);
-    window.engine().Score = 1234;
+    state(window).Score = 1234;
     window.pbScorePaint();
-    const QImage& score = window.pbScore->surface();
+    const QImage& score = surfaceBox(window, "pbScore")->surface();
     const TextPixels text = textPixels(score);
     ASSERT_FALSE(text.black.isEmpty());
     ASSERT_FALSE(text.cyan.isEmpty());
@@ -219,12 +223,12 @@ TEST_F(GameWindowTest, PanelsShowBlackTextUnderCyanOnePixelUpLeft) {
     EXPECT_NEAR(text.cyan.left() + 1 + text.black.right(), 86, 2); // centred in 87
     EXPECT_EQ(at(score, 0, 12), titleColor(155, 76 + 12));
 
-    window.engine().Level = 10;
+    state(window).Level = 10;
     window.pbLevelPaint();
-    const int levelWidth = textPixels(window.pbLevel->surface()).cyan.width();
-    window.engine().SuperMode = kTrue;
+    const int levelWidth = textPixels(surfaceBox(window, "pbLevel")->surface()).cyan.width();
+    state(window).SuperMode = kTrue;
     window.pbLevelPaint();
-    const int superWidth = textPixels(window.pbLevel->surface()).cyan.width();
+    const int superWidth = textPixels(surfaceBox(window, "pbLevel")->surface()).cyan.width();
     EXPECT_LT(levelWidth, 20);
     EXPECT_GT(superWidth, 50); // "*** SUPER ***"
 }
@@ -265,14 +269,14 @@ TEST(FocusEvents, DragOwnsTheFocusLossRightAfterItStarts) {
 
 TEST_F(GameWindowTest, PlayersAreExtractedThenOpenedInTheirOrders) {
     TfmGame& window = make();
-    EXPECT_EQ(window.engine().SoundOK, kTrue);
+    EXPECT_EQ(state(window).SoundOK, kTrue);
     EXPECT_EQ(playerLog,
               (std::vector<std::string>{"mpMidi.Open BriMusic.mid", "mpDown.Open BriSound1.wav",
                                         "mpBoom.Open BriSound0.wav", "mpTable.Open BriSound2.wav",
                                         "mpCong.Open BriSound3.wav", "mpLine.Open BriSound4.wav",
                                         "mpMidi.Play"}));
-    EXPECT_FALSE(window.pbMidi->isHidden()); // the music started with its bar
-    EXPECT_EQ(window.pbMidi->value(), 0);
+    EXPECT_FALSE(musicBar(window)->isHidden()); // the music started with its bar
+    EXPECT_EQ(musicBar(window)->value(), 0);
 }
 
 TEST_F(GameWindowTest, FailingPlayerStopsTheOpeningWithOneWarning) {
@@ -298,8 +302,8 @@ TEST_F(GameWindowTest, FailingPlayerStopsTheOpeningWithOneWarning) {
             if (event.find(".Open") != std::string::npos)
                 opened.push_back(event.substr(0, event.find('.')));
         EXPECT_EQ(opened, c.opened);
-        EXPECT_EQ(window.engine().SoundOK, kFalse);
-        EXPECT_TRUE(window.pbMidi->isHidden()); // no music without sound
+        EXPECT_EQ(state(window).SoundOK, kFalse);
+        EXPECT_TRUE(musicBar(window)->isHidden()); // no music without sound
         ASSERT_EQ(fixture.messages.requests.size(), c.warns ? 1u : 0u);
         if (c.warns) {
             const MessageRequest& box = fixture.messages.requests[0];
@@ -320,9 +324,9 @@ TEST_F(GameWindowTest, StoredSettingsPlaceTheWindowAndSetTheSwitches) {
     settings.stored = stored;
     TfmGame& window = make();
     EXPECT_EQ(window.pos(), QPoint(123, 45));
-    EXPECT_EQ(window.engine().MusicOn, kFalse);
-    EXPECT_EQ(window.engine().EffectsOn, kFalse);
-    EXPECT_TRUE(window.pbMidi->isHidden()); // the music did not start
+    EXPECT_EQ(state(window).MusicOn, kFalse);
+    EXPECT_EQ(state(window).EffectsOn, kFalse);
+    EXPECT_TRUE(musicBar(window)->isHidden()); // the music did not start
     EXPECT_EQ(std::count(playerLog.begin(), playerLog.end(), "mpMidi.Play"), 0);
 }
 
@@ -331,10 +335,8 @@ TEST_F(GameWindowTest, CloseSequencePlaysReleasesAndWritesTheSettings) {
     settings.stored->WindowLeft = 40;
     settings.stored->WindowTop = 60;
     TfmGame& window = make();
-    window.engine().EffectsOn = kFalse; // the exit sound does not ask
-    window.hooks.LiveBossSettings = [] {
-        return BossSettings{std::string(300, 'T'), "boss.ico", true};
-    };
+    state(window).EffectsOn = kFalse; // the exit sound does not ask
+    shell->fmBoss()->FormCreate(true, QString(300, 'T'), QStringLiteral("boss.ico"));
     playerLog.clear();
     ASSERT_TRUE(std::filesystem::exists("BriSound4.wav"));
 
@@ -364,7 +366,7 @@ TEST_F(GameWindowTest, CloseErrorEndsThePlayersGroupButNotTheSequence) {
         players.Player(PlayerId::mpCong).failClose = true;
     };
     TfmGame& window = make();
-    window.engine().SoundOK = kFalse; // and without sound no exit sound
+    state(window).SoundOK = kFalse; // and without sound no exit sound
     playerLog.clear();
     window.close();
     EXPECT_EQ(playerLog,
@@ -376,53 +378,51 @@ TEST_F(GameWindowTest, CloseErrorEndsThePlayersGroupButNotTheSequence) {
 
 TEST_F(GameWindowTest, F4StartsAGameAndTicksMoveTheFigure) {
     TfmGame& window = make();
-    TfmNew fmNew(&window);
+    TfmNew& fmNew = *shell->fmNew();
     fmNew.setLevelIndex(9); // level 10: a tick every 55 ms
-    window.setNewGameDialog(&fmNew);
     window.show();
     QTimer::singleShot(0, &fmNew, [&] { fmNew.bbPlayClick(); });
 
     QTest::keyClick(&window, Qt::Key_F4);
 
-    GameEngine& engine = window.engine();
-    ASSERT_EQ(engine.InGame, kTrue);
-    EXPECT_EQ(engine.Level, 10);
-    EXPECT_FALSE(window.pbField->isHidden());
-    EXPECT_FALSE(window.pbNext->isHidden());
-    EXPECT_TRUE(window.sbPause->isEnabled());
-    const std::int32_t startY = engine.FigY;
-    const QImage before = window.pbField->surface().copy();
+    const GameState& game = state(window);
+    ASSERT_EQ(game.InGame, kTrue);
+    EXPECT_EQ(game.Level, 10);
+    EXPECT_FALSE(surfaceBox(window, "pbField")->isHidden());
+    EXPECT_FALSE(surfaceBox(window, "pbNext")->isHidden());
+    EXPECT_TRUE(speedButton(window, "sbPause")->isEnabled());
+    const std::int32_t startY = game.FigY;
+    const QImage before = surfaceBox(window, "pbField")->surface().copy();
     QTest::qWait(400);
-    EXPECT_TRUE(engine.FigY > startY || engine.Score > 0);
-    EXPECT_NE(window.pbField->surface(), before);
+    EXPECT_TRUE(game.FigY > startY || game.Score > 0);
+    EXPECT_NE(surfaceBox(window, "pbField")->surface(), before);
 
     QTest::keyClick(&window, Qt::Key_F5); // pause: the pause picture
-    EXPECT_EQ(engine.Paused, kTrue);
-    EXPECT_EQ(at(window.pbField->surface(), 70, 140), testing::kPauseColor);
+    EXPECT_EQ(game.Paused, kTrue);
+    EXPECT_EQ(at(surfaceBox(window, "pbField")->surface(), 70, 140), testing::kPauseColor);
 }
 
 TEST_F(GameWindowTest, DragDoesNotPauseButLeavingTheApplicationDoes) {
     TfmGame& window = make();
-    TfmNew fmNew(&window);
-    window.setNewGameDialog(&fmNew);
+    TfmNew& fmNew = *shell->fmNew();
     window.show();
     QTimer::singleShot(0, &fmNew, [&] { fmNew.bbPlayClick(); });
     QTest::keyClick(&window, Qt::Key_F4);
-    GameEngine& engine = window.engine();
-    ASSERT_EQ(engine.InGame, kTrue);
+    const GameState& game = state(window);
+    ASSERT_EQ(game.InGame, kTrue);
 
-    QTest::mousePress(window.pbTitul, Qt::LeftButton, Qt::NoModifier, QPoint(100, 10));
+    QTest::mousePress(paintBox(window, "pbTitul"), Qt::LeftButton, Qt::NoModifier, QPoint(100, 10));
     Q_EMIT qApp->applicationStateChanged(Qt::ApplicationInactive);
     Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
-    EXPECT_EQ(engine.Paused, kFalse);
-    EXPECT_TRUE(window.pbDeact->isHidden());
+    EXPECT_EQ(game.Paused, kFalse);
+    EXPECT_TRUE(paintBox(window, "pbDeact")->isHidden());
 
     Q_EMIT qApp->applicationStateChanged(Qt::ApplicationInactive);
-    EXPECT_EQ(engine.Paused, kTrue);
-    EXPECT_FALSE(window.pbDeact->isHidden());
+    EXPECT_EQ(game.Paused, kTrue);
+    EXPECT_FALSE(paintBox(window, "pbDeact")->isHidden());
     Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
-    EXPECT_EQ(engine.Paused, kFalse);
-    EXPECT_TRUE(window.pbDeact->isHidden());
+    EXPECT_EQ(game.Paused, kFalse);
+    EXPECT_TRUE(paintBox(window, "pbDeact")->isHidden());
 }
 
 } // namespace

@@ -70,13 +70,13 @@ TEST_F(NewGameDialogTest, ControlsSitAtTheirPlacesWithTheirCaptions) {
 
 TEST_F(NewGameDialogTest, StartsWithTheOriginalOptions) {
     EXPECT_EQ(dialog.levelIndex(), 0);
-    EXPECT_TRUE(dialog.isChecked(NewGameOption::Next));
-    EXPECT_TRUE(dialog.isChecked(NewGameOption::Colors));
-    EXPECT_FALSE(dialog.isChecked(NewGameOption::RndColor));
+    EXPECT_TRUE(dialog.isChecked(Option::cbNext));
+    EXPECT_TRUE(dialog.isChecked(Option::cbColors));
+    EXPECT_FALSE(dialog.isChecked(Option::cbRndColor));
     EXPECT_TRUE(dialog.rndColorEnabled());
-    EXPECT_FALSE(dialog.isChecked(NewGameOption::DownKey));
-    EXPECT_FALSE(dialog.isChecked(NewGameOption::Super));
-    EXPECT_TRUE(dialog.isChecked(NewGameOption::Rules));
+    EXPECT_FALSE(dialog.isChecked(Option::cbDownKey));
+    EXPECT_FALSE(dialog.isChecked(Option::cbSuper));
+    EXPECT_TRUE(dialog.isChecked(Option::cbRules));
     EXPECT_FALSE(dialog.cbRules->isEnabled());
 }
 
@@ -107,7 +107,7 @@ TEST_F(NewGameDialogTest, TagTellsHowTheDialogWasClosed) {
     dialog.cbSuper->click();
     QTest::mouseClick(dialog.bbCancel, Qt::LeftButton);
     EXPECT_EQ(dialog.levelIndex(), 4);
-    EXPECT_TRUE(dialog.isChecked(NewGameOption::Super));
+    EXPECT_TRUE(dialog.isChecked(Option::cbSuper));
 }
 
 TEST_F(NewGameDialogTest, EnterOnAnOptionPlays) {
@@ -126,21 +126,21 @@ TEST_F(NewGameDialogTest, EnterOnAnOptionPlays) {
 TEST_F(NewGameDialogTest, ColorsEnablesRandomColorWithoutChangingIt) {
     dialog.show();
     dialog.cbRndColor->click();
-    ASSERT_TRUE(dialog.isChecked(NewGameOption::RndColor));
+    ASSERT_TRUE(dialog.isChecked(Option::cbRndColor));
     dialog.cbColors->click();
     EXPECT_FALSE(dialog.rndColorEnabled());
-    EXPECT_TRUE(dialog.isChecked(NewGameOption::RndColor));
+    EXPECT_TRUE(dialog.isChecked(Option::cbRndColor));
     dialog.cbColors->click();
     EXPECT_TRUE(dialog.rndColorEnabled());
-    EXPECT_TRUE(dialog.isChecked(NewGameOption::RndColor));
+    EXPECT_TRUE(dialog.isChecked(Option::cbRndColor));
 
     // A loaded game sets the boxes; "Random color" follows "Colors" there too.
-    dialog.setChecked(NewGameOption::Colors, false);
-    dialog.setChecked(NewGameOption::RndColor, false);
+    dialog.setChecked(Option::cbColors, false);
+    dialog.setChecked(Option::cbRndColor, false);
     EXPECT_FALSE(dialog.rndColorEnabled());
-    dialog.setChecked(NewGameOption::Colors, true);
+    dialog.setChecked(Option::cbColors, true);
     EXPECT_TRUE(dialog.rndColorEnabled());
-    EXPECT_FALSE(dialog.isChecked(NewGameOption::RndColor));
+    EXPECT_FALSE(dialog.isChecked(Option::cbRndColor));
 }
 
 TEST_F(NewGameDialogTest, TabOrderRunsLevelButtonsThenOptions) {

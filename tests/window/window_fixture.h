@@ -2,16 +2,22 @@
 // A game window made on a test archive, with recording players and settings kept in memory.
 
 #include <QApplication>
+#include <QProgressBar>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "archive/archive.h"
+#include "engine/engine_test_access.h"
+#include "platform/qt/paint_box.h"
 #include "platform_qt/fake_message_presenter.h"
 #include "platform_qt/qt_app.h"
+#include "shell/game_shell.h"
 #include "temp_dir.h"
 #include "window/game_window.h"
+#include "window/speed_button.h"
+#include "window/surface_box.h"
 #include "window/test_archive.h"
 
 namespace brikko::testing {
@@ -54,12 +60,12 @@ public:
         : players_{RecordingPlayer(log, "mpMidi"), RecordingPlayer(log, "mpBoom"),
                    RecordingPlayer(log, "mpDown"), RecordingPlayer(log, "mpTable"),
                    RecordingPlayer(log, "mpCong"), RecordingPlayer(log, "mpLine")} {}
-    RecordingPlayer& Player(PlayerId id) override { return players_[static_cast<std::size_t>(id)]; }
+    RecordingPlayer& Player(PlayerId id) override { return players_[PlayerIndex(id)]; }
     bool WarnWhenUnavailable() const override { return warns; }
     bool warns = true;
 
 private:
-    std::array<RecordingPlayer, 6> players_;
+    std::array<RecordingPlayer, kPlayerCount> players_;
 };
 
 class MemorySettings final : public SettingsStore {
@@ -77,7 +83,32 @@ public:
     int shown = 0;
 };
 
-// The window is made by make(), after a test has changed the archive or the players.
+// A control of the game window, found by its name.
+template <class Control> Control* controlOf(TfmGame& window, const char* name) {
+    auto* control =
+        window.findChild<Control*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+}
+inline SurfaceBox* surfaceBox(TfmGame& window, const char* name) {
+    return controlOf<SurfaceBox>(window, name);
+}
+inline PaintBox* paintBox(TfmGame& window, const char* name) {
+    return controlOf<PaintBox>(window, name);
+}
+inline SpeedButton* speedButton(TfmGame& window, const char* name) {
+    return controlOf<SpeedButton>(window, name);
+}
+inline QProgressBar* musicBar(TfmGame& window) {
+    return controlOf<QProgressBar>(window, "pbMidi");
+}
+// The engine's state, for setting up a well.
+inline GameState& state(TfmGame& window) {
+    return EngineTestAccess::State(window.engine());
+}
+
+// The window and its dialogs are made by make(), after a test has changed the archive or the
+// players.
 struct WindowFixture {
     QtAppFirst app;
     TempDir dir;
@@ -89,7 +120,8 @@ struct WindowFixture {
     std::function<void(RecordingPlayers&)> preparePlayers;
     MemorySettings settings;
     std::vector<std::string> extracted;
-    std::unique_ptr<TfmGame> window;
+    std::unique_ptr<GameShell> shell;
+    TfmGame* window = nullptr;
 
     TfmGame& make(const ArchiveEntries& entries = {}) {
         writeTestArchive(entries);
@@ -104,15 +136,16 @@ struct WindowFixture {
             if (preparePlayers) preparePlayers(*set);
             return set;
         };
-        window = std::make_unique<TfmGame>(extract, &settings, factory);
-        window->FormCreate();
+        shell = std::make_unique<GameShell>(extract, &settings, factory);
+        window = &shell->fmGame();
+        shell->FormCreate();
         return *window;
     }
 
     ~WindowFixture() {
-        if (window) {
+        if (shell) {
             window->ReleaseFiles();
-            window.reset();
+            shell.reset();
         }
     }
 };

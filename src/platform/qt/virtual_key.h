@@ -4,16 +4,11 @@
 
 #include <cstdint>
 
+#include "platform/virtual_keys.h"
+
 class QKeyEvent;
 
 namespace brikko {
-
-namespace vk {
-inline constexpr uint16_t Back = 8, Tab = 9, Return = 13, Shift = 16, Control = 17, Menu = 18,
-                          Pause = 19, Escape = 27, Space = 32, Prior = 33, Next = 34, End = 35,
-                          Home = 36, Left = 37, Up = 38, Right = 39, Down = 40, Insert = 45,
-                          Delete = 46, Numpad0 = 96, F1 = 112, F12 = 123;
-} // namespace vk
 
 // The virtual-key code of a Qt key (Qt::Key value); 0 for a key the game has no code for.
 // `keypad` marks digits of the numeric keypad, which have their own codes.

@@ -1,0 +1,76 @@
+#pragma once
+// The program's windows: the game window and, made after it in their order, the dialogs the game
+// opens (About, new game, the record table's and the slots' five, the boss options). The shell
+// is what the game window asks for a dialog, a message box or a new-game option; it owns the
+// game window, and the game window owns the dialogs (their Qt parent).
+
+#include <memory>
+
+#include "window/game_players.h"
+#include "window/picture_table.h"
+#include "window/window_settings.h"
+#include "window/window_shell.h"
+
+namespace brikko {
+
+class RecordsWiring;
+class TfmAbout;
+class TfmBoss;
+class TfmGame;
+class TfmNew;
+
+class GameShell final : public WindowShell {
+public:
+    // Makes the game window; `settings` may be null (nothing stored), `players` empty (silent).
+    GameShell(EntryExtractor extract, SettingsStore* settings, PlayerFactory players);
+    ~GameShell() override;
+    GameShell(const GameShell&) = delete;
+    GameShell& operator=(const GameShell&) = delete;
+
+    // The game window's FormCreate, then the dialogs: TfmAbout, TfmNew, TfmFinal, TfmTable,
+    // TfmName, TfmSavedName, TfmLoadSave, TfmBoss. Raises what FormCreate raises.
+    void FormCreate();
+
+    TfmGame& fmGame() const { return *fmGame_; }
+    // The dialogs once FormCreate has made them, else null.
+    TfmAbout* fmAbout() const { return fmAbout_; }
+    TfmNew* fmNew() const { return fmNew_; }
+    RecordsWiring* records() const { return records_.get(); }
+    TfmBoss* fmBoss() const { return fmBoss_; }
+
+    // GameDialogs.
+    std::int32_t ShowNewGame() override;
+    void ShowTable() override;
+    void ShowAbout() override;
+    void ShowLoadSave(std::int32_t Tag) override;
+    void ShowBoss() override;
+    void TestTable() override;
+    bool AskYesNo(std::string_view text, std::string_view caption) override;
+    void Warning(std::string_view text, std::string_view caption) override;
+    std::optional<std::string> ChooseMusicFile() override;
+
+    // NewGameOptions: TfmNew's controls, or how they start while it is not made.
+    std::int32_t LevelIndex() const override;
+    bool Checked(Option option) const override;
+    void SetChecked(Option option, bool checked) override;
+    bool RndColorEnabled() const override;
+    void SetRndColorEnabled(bool enabled) override;
+
+    // WindowShell.
+    void AppMinimize(QWidget& gameWindow) override;
+    void AppRestore(QWidget& gameWindow) override;
+    std::optional<BossSettings> LiveBossSettings() const override;
+
+private:
+    void CreateDialogs();
+
+    std::unique_ptr<TfmGame> fmGame_;
+    // Made by CreateDialogs as children of the game window, which deletes them.
+    TfmAbout* fmAbout_ = nullptr;
+    TfmNew* fmNew_ = nullptr;
+    TfmBoss* fmBoss_ = nullptr;
+    // Points at its dialogs, so it goes before the game window.
+    std::unique_ptr<RecordsWiring> records_;
+};
+
+} // namespace brikko
