@@ -70,7 +70,7 @@ struct Session {
 void BM_EffectStartLatency(benchmark::State& state) {
     Session session;
     if (!session.sound->deviceOpen()) return state.SkipWithError("no audio device");
-    MediaPlayer& boom = session.sound->Player(PlayerId::mpBoom);
+    MediaPlayer& boom = session.sound->player(PlayerId::mpBoom);
     testing::writeBytes("boom.wav", testing::waveFile(100));
     boom.SetFileName("boom.wav");
     boom.Open();

@@ -49,7 +49,7 @@ void TfmLoadSave::bbSaveClick(int SlotNo) {
     if (SlotNo < 1 || SlotNo > kSlots) return;
     const std::string SlotCaption = captions_[std::size_t(SlotNo - 1)];
     const bool done = guarded(this, [&] {
-        if (events_) events_->SlotClick(Tag, SlotNo, SlotCaption);
+        if (events_) events_->slotClick(Tag, SlotNo, SlotCaption);
     });
     if (done) accept();
 }

@@ -22,7 +22,7 @@ class SlotDialogEvents {
 public:
     virtual ~SlotDialogEvents() = default;
     // Saves or loads: the dialog's Tag, the slot 1 to 5 and the slot's caption (Windows-1252).
-    virtual void SlotClick(int tag, int SlotNo, const std::string& SlotCaption) = 0;
+    virtual void slotClick(int tag, int SlotNo, const std::string& SlotCaption) = 0;
 };
 
 class TfmLoadSave : public BrikkoDialog {

@@ -32,12 +32,12 @@ TfmName::TfmName(QWidget* parent, NameDialogEvents* events)
 }
 
 void TfmName::FormActivate() {
-    if (events_) guarded(this, [this] { events_->NameShown(); });
+    if (events_) guarded(this, [this] { events_->nameShown(); });
     edName->setFocus();
 }
 
 void TfmName::bbOkClick() {
-    if (!events_ || events_->AcceptName(edName->text())) accept();
+    if (!events_ || events_->acceptName(edName->text())) accept();
 }
 
 void TfmName::reject() {}

@@ -20,9 +20,9 @@ public:
     virtual ~NameDialogEvents() = default;
     // Each time the dialog is shown, before the focus moves into the edit; inside the standard
     // error box's guard.
-    virtual void NameShown() = 0;
+    virtual void nameShown() = 0;
     // Whether "Accept" may close the dialog with the edit's text.
-    virtual bool AcceptName(const QString& name) = 0;
+    virtual bool acceptName(const QString& name) = 0;
 };
 
 class TfmName : public BrikkoDialog {

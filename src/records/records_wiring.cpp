@@ -78,17 +78,17 @@ public:
     }
 
     // TfmTable: its showing rewinds the congratulation and plays the table sound.
-    void TableShown() override {
+    void tableShown() override {
         wiring_.engine_.RewindEffect(PlayerId::mpCong);
         wiring_.engine_.PlayEffect(PlayerId::mpTable);
     }
-    void TableActivated() override { table.FormActivate(*wiring_.gameTag_); }
+    void tableActivated() override { table.FormActivate(*wiring_.gameTag_); }
     void bbClearClick() override { table.bbClearClick(); }
     void bbAddClick() override { table.bbAddClick(); }
 
     // TfmName: its showing plays the congratulation.
-    void NameShown() override { wiring_.engine_.PlayEffect(PlayerId::mpCong); }
-    bool AcceptName(const QString& name) override { return table.acceptName(toCp1252(name)); }
+    void nameShown() override { wiring_.engine_.PlayEffect(PlayerId::mpCong); }
+    bool acceptName(const QString& name) override { return table.acceptName(toCp1252(name)); }
 
     QWidget* owner(NoticeOwner owner) const {
         switch (owner) {
@@ -118,7 +118,7 @@ public:
     EngineSavedGame host;
     LoadSave loadSave;
 
-    void SlotClick(int tag, int SlotNo, const std::string& SlotCaption) override {
+    void slotClick(int tag, int SlotNo, const std::string& SlotCaption) override {
         loadSave.run(tag, SlotNo, SlotCaption);
     }
 
@@ -152,11 +152,11 @@ void RecordsWiring::TestTable() {
     table_->table.TestTable(game.Score, game.Lines, game.Level);
 }
 
-void RecordsWiring::ShowTable() {
+void RecordsWiring::showTable() {
     fmTable_->exec();
 }
 
-void RecordsWiring::ShowLoadSave(int Tag) {
+void RecordsWiring::showLoadSave(int Tag) {
     fmLoadSave_->Tag = Tag;
     fmLoadSave_->exec();
 }

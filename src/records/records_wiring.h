@@ -32,9 +32,9 @@ public:
     // IoError when the table file cannot be read whole or written.
     void TestTable();
     // GameDialogs::ShowTable: the table dialog, modal.
-    void ShowTable();
+    void showTable();
     // GameDialogs::ShowLoadSave: the slot dialog with `Tag` (1 save, 2 load), modal.
-    void ShowLoadSave(int Tag);
+    void showLoadSave(int Tag);
 
     // The TOP10 heading of the table dialog, from the game window's pictures.
     void setTopPicture(const QImage& picture);

@@ -75,8 +75,8 @@ void TfmTable::run(void (TableDialogEvents::*event)()) {
 }
 
 void TfmTable::FormActivate() {
-    run(&TableDialogEvents::TableShown);
-    run(&TableDialogEvents::TableActivated);
+    run(&TableDialogEvents::tableShown);
+    run(&TableDialogEvents::tableActivated);
     bbOk->setFocus();
 }
 

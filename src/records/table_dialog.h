@@ -24,8 +24,8 @@ struct TableTexts;
 class TableDialogEvents {
 public:
     virtual ~TableDialogEvents() = default;
-    virtual void TableShown() = 0;     // each showing, first (the sounds)
-    virtual void TableActivated() = 0; // then the filling of the columns
+    virtual void tableShown() = 0;     // each showing, first (the sounds)
+    virtual void tableActivated() = 0; // then the filling of the columns
     virtual void bbClearClick() = 0;   // "Clear"
     virtual void bbAddClick() = 0;     // "Association"
 };

@@ -46,7 +46,7 @@ int BrikkoMain(int argc, char** argv, const ProgramHooks& hooks) {
     SettingsFileStore settingsFile;
     SettingsStore* settings = hooks.settings ? hooks.settings : &settingsFile;
     const PlayerFactory players =
-        hooks.players ? hooks.players : PlayerFactory(MakeSoundSystemPlayers);
+        hooks.players ? hooks.players : PlayerFactory(makeSoundSystemPlayers);
 
     std::unique_ptr<TfmMain> fmMain;
     std::unique_ptr<GameShell> shell;
@@ -55,7 +55,7 @@ int BrikkoMain(int argc, char** argv, const ProgramHooks& hooks) {
     auto abandon = [&] {
         fmMain.reset();
         if (shell)
-            shell->fmGame().ReleaseFiles();
+            shell->fmGame().releaseFiles();
         else
             DeleteTempFiles({});
         return 1;

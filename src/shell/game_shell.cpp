@@ -34,10 +34,10 @@ GameShell::~GameShell() {
 
 void GameShell::FormCreate() {
     fmGame_->FormCreate();
-    CreateDialogs();
+    createDialogs();
 }
 
-void GameShell::CreateDialogs() {
+void GameShell::createDialogs() {
     TfmGame& game = *fmGame_;
     fmAbout_ = new TfmAbout(&game);
     fmAbout_->setFlagPicture(game.pictures().FlagPicture);
@@ -63,7 +63,7 @@ std::int32_t GameShell::ShowNewGame() {
 }
 
 void GameShell::ShowTable() {
-    if (records_) records_->ShowTable();
+    if (records_) records_->showTable();
 }
 
 void GameShell::ShowAbout() {
@@ -71,7 +71,7 @@ void GameShell::ShowAbout() {
 }
 
 void GameShell::ShowLoadSave(std::int32_t Tag) {
-    if (records_) records_->ShowLoadSave(Tag);
+    if (records_) records_->showLoadSave(Tag);
 }
 
 void GameShell::ShowBoss() {
@@ -135,7 +135,7 @@ void GameShell::AppRestore(QWidget& gameWindow) {
     if (fmBoss_) fmBoss_->AppRestore(&gameWindow);
 }
 
-std::optional<BossSettings> GameShell::LiveBossSettings() const {
+std::optional<BossSettings> GameShell::liveBossSettings() const {
     if (!fmBoss_) return std::nullopt;
     return BossSettings{toCp1252(fmBoss_->bossTitle()), toCp1252(fmBoss_->bossIcon()),
                         fmBoss_->bossEnabled()};

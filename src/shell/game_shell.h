@@ -59,13 +59,13 @@ public:
     // WindowShell.
     void AppMinimize(QWidget& gameWindow) override;
     void AppRestore(QWidget& gameWindow) override;
-    std::optional<BossSettings> LiveBossSettings() const override;
+    std::optional<BossSettings> liveBossSettings() const override;
 
 private:
-    void CreateDialogs();
+    void createDialogs();
 
     std::unique_ptr<TfmGame> fmGame_;
-    // Made by CreateDialogs as children of the game window, which deletes them.
+    // Made by createDialogs as children of the game window, which deletes them.
     TfmAbout* fmAbout_ = nullptr;
     TfmNew* fmNew_ = nullptr;
     TfmBoss* fmBoss_ = nullptr;

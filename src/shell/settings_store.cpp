@@ -4,7 +4,7 @@
 
 namespace brikko {
 
-std::optional<WindowSettings> SettingsFileStore::Read() {
+std::optional<WindowSettings> SettingsFileStore::read() {
     const std::optional<SettingsRecord> record = readSettingsFile();
     if (!record) return std::nullopt;
     WindowSettings settings;
@@ -18,7 +18,7 @@ std::optional<WindowSettings> SettingsFileStore::Read() {
     return settings;
 }
 
-void SettingsFileStore::Write(const WindowSettings& settings) {
+void SettingsFileStore::write(const WindowSettings& settings) {
     SettingsRecord record;
     record.WindowTop = settings.WindowTop;
     record.WindowLeft = settings.WindowLeft;

@@ -7,8 +7,8 @@ namespace brikko {
 
 class SettingsFileStore final : public SettingsStore {
 public:
-    std::optional<WindowSettings> Read() override;
-    void Write(const WindowSettings& settings) override;
+    std::optional<WindowSettings> read() override;
+    void write(const WindowSettings& settings) override;
 };
 
 } // namespace brikko

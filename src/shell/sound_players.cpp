@@ -8,7 +8,7 @@ namespace {
 
 class SoundSystemPlayers final : public PlayerSet {
 public:
-    MediaPlayer& Player(PlayerId id) override { return sound_.Player(id); }
+    MediaPlayer& player(PlayerId id) override { return sound_.player(id); }
 
 private:
     SoundSystem sound_;
@@ -16,7 +16,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<PlayerSet> MakeSoundSystemPlayers() {
+std::unique_ptr<PlayerSet> makeSoundSystemPlayers() {
     return std::make_unique<SoundSystemPlayers>();
 }
 

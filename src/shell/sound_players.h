@@ -9,6 +9,6 @@ namespace brikko {
 
 // The players of a SoundSystem; without an audio output each Open fails, which the game window
 // reports once.
-std::unique_ptr<PlayerSet> MakeSoundSystemPlayers();
+std::unique_ptr<PlayerSet> makeSoundSystemPlayers();
 
 } // namespace brikko

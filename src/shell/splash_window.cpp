@@ -19,7 +19,7 @@ TfmMain::TfmMain(QWidget* parent)
 
 void TfmMain::FormCreate(const EntryExtractor& extract) {
     setFixedSize(kWidth, kHeight);
-    splashPicture_ = LoadPicture(extract("Main.bmp"), kSplashPictureSize);
+    splashPicture_ = loadPicture(extract("Main.bmp"), kSplashPictureSize);
 }
 
 void TfmMain::showPainted() {

@@ -190,7 +190,14 @@ void MidiPlayer::load(MidiFile music, std::string soundFont, double sampleRate) 
         wake_.wait_for(lock, kLoadDelay, [this] { return closing_ || synth_->wanted; });
         if (closing_) return;
     }
-    std::unique_ptr<Engine> engine = makeEngine(music, soundFont, sampleRate);
+    std::unique_ptr<Engine> engine;
+    try {
+        engine = makeEngine(music, soundFont, sampleRate);
+    } catch (...) {
+        // Nothing may leave this thread (that would end the program): no memory for the sound
+        // font, or anything else, only means there is no music.
+        engine.reset();
+    }
     {
         std::lock_guard lock(mutex_);
         Synth* s = synth_.get();

@@ -28,7 +28,7 @@ public:
     const std::string& deviceError() const { return device_.error(); }
     const AudioDevice& device() const { return device_; }
 
-    MediaPlayer& Player(PlayerId id) { return *players_[PlayerIndex(id)]; }
+    MediaPlayer& player(PlayerId id) { return *players_[PlayerIndex(id)]; }
     // mpMidi with the controls only the music has.
     MidiPlayer& midi() { return midi_; }
 

@@ -8,7 +8,7 @@ namespace brikko {
 inline constexpr int kDesignTextHeight = 13;
 
 // `design` scaled by textHeight / 13, rounded to the nearest pixel (halves away from zero).
-constexpr int ScaleByTextHeight(int design, int textHeight) {
+constexpr int scaleByTextHeight(int design, int textHeight) {
     const long long product = static_cast<long long>(design) * textHeight;
     const long long rounded = product >= 0 ? (product + kDesignTextHeight / 2) / kDesignTextHeight
                                            : (product - kDesignTextHeight / 2) / kDesignTextHeight;
@@ -16,8 +16,8 @@ constexpr int ScaleByTextHeight(int design, int textHeight) {
 }
 
 // 8 points while the scaled window height stays below 368 pixels, else 7.
-constexpr int PanelPointSize(int textHeight) {
-    return ScaleByTextHeight(340, textHeight) < 368 ? 8 : 7;
+constexpr int panelPointSize(int textHeight) {
+    return scaleByTextHeight(340, textHeight) < 368 ? 8 : 7;
 }
 
 } // namespace brikko

@@ -2,7 +2,7 @@
 
 namespace brikko {
 
-std::optional<FocusEvents::Event> FocusEvents::StateChanged(bool active, std::int64_t nowMs) {
+std::optional<FocusEvents::Event> FocusEvents::stateChanged(bool active, std::int64_t nowMs) {
     if (!active) {
         if (dragStartedMs_ && nowMs - *dragStartedMs_ <= kDragGraceMs) {
             inDrag_ = true;

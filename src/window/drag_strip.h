@@ -9,7 +9,7 @@ namespace brikko {
 
 // A point measured from the window's top-left corner drags the window when it lies left of the
 // minimise button and above the music row.
-constexpr bool InDragStrip(int x, int y) {
+constexpr bool inDragStrip(int x, int y) {
     return y < 30 && x < 218;
 }
 
@@ -20,11 +20,11 @@ public:
     enum class Event { Activate, Deactivate };
 
     // A drag has just been started at `nowMs`.
-    void DragStarted(std::int64_t nowMs) { dragStartedMs_ = nowMs; }
+    void dragStarted(std::int64_t nowMs) { dragStartedMs_ = nowMs; }
 
     // The application became active (true) or inactive (false) at `nowMs`; the event for the
     // game, or nothing when the change belongs to a drag or changes nothing.
-    std::optional<Event> StateChanged(bool active, std::int64_t nowMs);
+    std::optional<Event> stateChanged(bool active, std::int64_t nowMs);
 
     // How long after the start of a drag a loss of focus is still taken as the drag's own.
     static constexpr std::int64_t kDragGraceMs = 1000;

@@ -18,8 +18,8 @@ public:
 
 class SilentPlayers final : public PlayerSet {
 public:
-    MediaPlayer& Player(PlayerId id) override { return players_[PlayerIndex(id)]; }
-    bool WarnWhenUnavailable() const override { return false; }
+    MediaPlayer& player(PlayerId id) override { return players_[PlayerIndex(id)]; }
+    bool warnWhenUnavailable() const override { return false; }
 
 private:
     std::array<UnavailablePlayer, kPlayerCount> players_;
@@ -27,32 +27,32 @@ private:
 
 } // namespace
 
-std::unique_ptr<PlayerSet> MakeSilentPlayers() {
+std::unique_ptr<PlayerSet> makeSilentPlayers() {
     return std::make_unique<SilentPlayers>();
 }
 
-bool OpenPlayers(PlayerSet& players, const std::function<std::string(const std::string&)>& extract,
+bool openPlayers(PlayerSet& players, const std::function<std::string(const std::string&)>& extract,
                  const std::function<void()>& warn) {
     for (const PlayerId id : kPlayerIds)
-        players.Player(id).SetFileName(extract(std::string(kPlayerEntries[PlayerIndex(id)])));
+        players.player(id).SetFileName(extract(std::string(kPlayerEntries[PlayerIndex(id)])));
     for (const PlayerId id : kOpenOrder) {
         try {
-            players.Player(id).Open();
+            players.player(id).Open();
         } catch (const MediaError&) {
-            if (players.WarnWhenUnavailable() && warn) warn();
+            if (players.warnWhenUnavailable() && warn) warn();
             return false;
         }
     }
     return true;
 }
 
-void ClosePlayers(PlayerSet& players) {
-    for (const PlayerId id : kCloseOrder) players.Player(id).Close();
+void closePlayers(PlayerSet& players) {
+    for (const PlayerId id : kCloseOrder) players.player(id).Close();
 }
 
-Players EnginePlayers(PlayerSet& players) {
+Players enginePlayers(PlayerSet& players) {
     Players engine{};
-    for (const PlayerId id : kPlayerIds) engine[PlayerIndex(id)] = &players.Player(id);
+    for (const PlayerId id : kPlayerIds) engine[PlayerIndex(id)] = &players.player(id);
     return engine;
 }
 

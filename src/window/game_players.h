@@ -16,17 +16,17 @@ namespace brikko {
 class PlayerSet {
 public:
     virtual ~PlayerSet() = default;
-    virtual MediaPlayer& Player(PlayerId id) = 0;
+    virtual MediaPlayer& player(PlayerId id) = 0;
     // False for a set that has no real players behind it: their failing Open is no news to
     // the player, so no warning is shown.
-    virtual bool WarnWhenUnavailable() const { return true; }
+    virtual bool warnWhenUnavailable() const { return true; }
 };
 
 // Makes the player set when the game window opens its players.
 using PlayerFactory = std::function<std::unique_ptr<PlayerSet>()>;
 
 // Players that never open: the game runs silent.
-std::unique_ptr<PlayerSet> MakeSilentPlayers();
+std::unique_ptr<PlayerSet> makeSilentPlayers();
 
 // The archive entry of each player, indexed by PlayerId. The files are extracted in PlayerId
 // order, which fixes the temporary sound file names.
@@ -42,13 +42,13 @@ inline constexpr std::array<PlayerId, kPlayerCount> kCloseOrder{PlayerId::mpDown
 // Gives each player its extracted file, then opens them; the first Open that fails ends the
 // opening, shows `warn` (when the set warns) and gives false. True when all six opened.
 // Extraction errors are passed on.
-bool OpenPlayers(PlayerSet& players, const std::function<std::string(const std::string&)>& extract,
+bool openPlayers(PlayerSet& players, const std::function<std::string(const std::string&)>& extract,
                  const std::function<void()>& warn);
 
 // Closes the players in the close order; the first error ends the closing and is passed on.
-void ClosePlayers(PlayerSet& players);
+void closePlayers(PlayerSet& players);
 
 // The engine's view of the set.
-Players EnginePlayers(PlayerSet& players);
+Players enginePlayers(PlayerSet& players);
 
 } // namespace brikko

@@ -61,7 +61,7 @@ std::int64_t nowMs() {
 }
 
 QRect placeOf(std::string_view name) {
-    const ControlPlace& p = ControlByName(name);
+    const ControlPlace& p = controlByName(name);
     return QRect(p.left, p.top, p.width, p.height);
 }
 
@@ -96,7 +96,7 @@ TfmGame::TfmGame(EntryExtractor extract, SettingsStore* settings, PlayerFactory 
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       extract_(std::move(extract)), store_(settings), shell_(shell),
-      playerFactory_(players ? std::move(players) : PlayerFactory(MakeSilentPlayers)),
+      playerFactory_(players ? std::move(players) : PlayerFactory(makeSilentPlayers)),
       tBrikko(this, [this] { engine_.tBrikkoTimer(); }),
       tMidi(this, [this] { engine_.tMidiTimer(); }),
       engine_(portsOf(*this, tBrikko, tMidi, shell, random_, files_)) {
@@ -116,7 +116,7 @@ void TfmGame::createControls() {
     auto glyphButton = [this](const char* name, bool flat, const char* glyph, QSize size) {
         auto* b = new SpeedButton(this, flat);
         b->setObjectName(QString::fromLatin1(name));
-        b->setGlyph(LoadGlyph(QStringLiteral(":/brikko/") + QString::fromLatin1(glyph)), size);
+        b->setGlyph(loadGlyph(QStringLiteral(":/brikko/") + QString::fromLatin1(glyph)), size);
         return b;
     };
     // Created bottom first: later siblings stack above earlier ones.
@@ -203,7 +203,7 @@ void TfmGame::FormCreate() {
     openPlayers();
     engine_.EnableButtons();
 
-    pictures_ = LoadPictureTable(extract_);
+    pictures_ = loadPictureTable(extract_);
     for (std::size_t i = 0; i < kCellPictures; ++i)
         previewCells_[i] = pictures_.Pictures[i].scaled(
             kPreviewCell, kPreviewCell, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -230,7 +230,7 @@ void TfmGame::readSettings() {
     std::optional<WindowSettings> stored;
     if (store_) {
         try {
-            stored = store_->Read();
+            stored = store_->read();
         } catch (const std::exception&) {
             stored.reset(); // a damaged settings file counts as none
         }
@@ -243,13 +243,13 @@ void TfmGame::readSettings() {
     }
     const int textHeight = zeroTextHeight();
     const ScreenSize screen = Screen();
-    const int width = ScaleByTextHeight(kDesignWidth, textHeight);
-    const int height = ScaleByTextHeight(kDesignHeight, textHeight);
+    const int width = scaleByTextHeight(kDesignWidth, textHeight);
+    const int height = scaleByTextHeight(kDesignHeight, textHeight);
     move((screen.width - width) / 2, (screen.height - height) / 2);
 }
 
 void TfmGame::layOut() {
-    panelPoints_ = PanelPointSize(zeroTextHeight());
+    panelPoints_ = brikko::panelPointSize(zeroTextHeight());
     setFixedSize(kGameWindowWidth, kGameWindowHeight);
     panelFont_ = arialFont(panelPoints_, Bold);
     panelFont_.setStyleStrategy(QFont::NoAntialias);
@@ -263,11 +263,11 @@ void TfmGame::layOut() {
 
 void TfmGame::openPlayers() {
     players_ = playerFactory_();
-    if (!players_) players_ = MakeSilentPlayers();
-    const bool opened = OpenPlayers(*players_, extract_, [this] {
+    if (!players_) players_ = makeSilentPlayers();
+    const bool opened = brikko::openPlayers(*players_, extract_, [this] {
         showMessage(this, qs(kNoSoundText), qs(kBrikkoCaption), MessageIcon::Warning);
     });
-    engine_.AttachPlayers(EnginePlayers(*players_), opened);
+    engine_.AttachPlayers(enginePlayers(*players_), opened);
 }
 
 // ---- painting ----
@@ -456,15 +456,15 @@ void TfmGame::CloseGameWindow() {
 }
 
 bool TfmGame::startDrag(QPoint windowPos) {
-    if (!InDragStrip(windowPos.x(), windowPos.y())) return false;
-    focus_.DragStarted(nowMs());
+    if (!inDragStrip(windowPos.x(), windowPos.y())) return false;
+    focus_.dragStarted(nowMs());
     if (QWindow* handle = windowHandle()) handle->startSystemMove();
     return true;
 }
 
 void TfmGame::applicationStateChanged(Qt::ApplicationState state) {
     if (!eventsHooked_ || closed_) return;
-    const auto event = focus_.StateChanged(state == Qt::ApplicationActive, nowMs());
+    const auto event = focus_.stateChanged(state == Qt::ApplicationActive, nowMs());
     if (!event) return;
     if (*event == FocusEvents::Event::Deactivate)
         handle([this] { engine_.AppDeactivate(); });
@@ -558,13 +558,13 @@ void TfmGame::FormClose() {
         engine_.PlayExitSound();
     } catch (const MediaError&) {
     }
-    ReleaseFiles();
+    releaseFiles();
     writeSettings();
 }
 
-void TfmGame::ReleaseFiles() {
+void TfmGame::releaseFiles() {
     DeleteTempFiles([this] {
-        if (players_) ClosePlayers(*players_);
+        if (players_) closePlayers(*players_);
     });
 }
 
@@ -575,14 +575,14 @@ void TfmGame::writeSettings() {
     out.WindowLeft = x();
     out.EffectsOn = engine_.State().EffectsOn != kFalse;
     out.MusicOn = engine_.State().MusicOn != kFalse;
-    if (const std::optional<BossSettings> live = shell_.LiveBossSettings()) {
+    if (const std::optional<BossSettings> live = shell_.liveBossSettings()) {
         out.BossTitle = live->title;
         out.BossIcon = live->icon;
         out.BossEnabled = live->enabled;
     }
     out.BossTitle = cut255(out.BossTitle);
     out.BossIcon = cut255(out.BossIcon);
-    store_->Write(out);
+    store_->write(out);
 }
 
 } // namespace brikko

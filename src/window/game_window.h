@@ -44,13 +44,13 @@ public:
     ~TfmGame() override;
 
     // The creation handler: settings, layout, players, pictures, music, application events.
-    // Raises the extraction's IoError; the window must then not be shown (see ReleaseFiles).
+    // Raises the extraction's IoError; the window must then not be shown (see releaseFiles).
     void FormCreate();
     // The close handler: exit sound, players closed and temporary files deleted, settings
     // written. Runs once, whatever closes the window.
     void FormClose();
     // Closes the players and deletes the temporary files, ignoring every error.
-    void ReleaseFiles();
+    void releaseFiles();
 
     // The engine, for the shell's dialogs that act on the game.
     GameEngine& engine() { return engine_; }

@@ -5,7 +5,7 @@
 
 namespace brikko {
 
-QImage PlaceholderPicture(QSize size) {
+QImage placeholderPicture(QSize size) {
     QImage picture(size, QImage::Format_RGB32);
     picture.fill(QColor(128, 128, 128));
     if (size.width() > 0 && size.height() > 0) {
@@ -16,17 +16,17 @@ QImage PlaceholderPicture(QSize size) {
     return picture;
 }
 
-QImage LoadPicture(const std::string& fileName, QSize expected) {
+QImage loadPicture(const std::string& fileName, QSize expected) {
     QImage picture;
     if (!picture.load(QFile::decodeName(fileName.c_str()), "BMP") || picture.isNull())
-        return PlaceholderPicture(expected);
+        return placeholderPicture(expected);
     return picture.convertToFormat(QImage::Format_RGB32);
 }
 
-PictureTable LoadPictureTable(const EntryExtractor& extract) {
+PictureTable loadPictureTable(const EntryExtractor& extract) {
     PictureTable table;
     auto load = [&](const std::string& entry, QSize expected) {
-        return LoadPicture(extract(entry), expected);
+        return loadPicture(extract(entry), expected);
     };
     for (std::size_t i = 0; i < kCellPictures; ++i)
         table.Pictures[i] = load("BLOKO" + std::to_string(i) + ".BMP", kCellPictureSize);

@@ -36,14 +36,14 @@ struct PictureTable {
 };
 
 // A mid-grey picture of `size` with a darker border.
-QImage PlaceholderPicture(QSize size);
+QImage placeholderPicture(QSize size);
 
 // The bitmap in `fileName`, or the placeholder of `expected` when it is not a loadable bitmap.
-QImage LoadPicture(const std::string& fileName, QSize expected);
+QImage loadPicture(const std::string& fileName, QSize expected);
 
 // Extracts and loads every picture in the order the archive's single picture file requires:
 // BLOKO0 to BLOKO7, Brikko, TOP10, Pause, Deact, rus, each loaded before the next extraction.
 // Errors of the extraction (IoError) are passed on.
-PictureTable LoadPictureTable(const EntryExtractor& extract);
+PictureTable loadPictureTable(const EntryExtractor& extract);
 
 } // namespace brikko

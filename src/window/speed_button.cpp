@@ -22,7 +22,7 @@ QPixmap transparentByBottomLeft(QImage image) {
 
 } // namespace
 
-QIcon LoadGlyph(const QString& resource) {
+QIcon loadGlyph(const QString& resource) {
     const QImage both(resource);
     if (both.isNull() || both.width() < 2) return {};
     const int half = both.width() / 2;

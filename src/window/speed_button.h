@@ -10,7 +10,7 @@ namespace brikko {
 // The glyph resource split into its two images (normal left, disabled right), the colour of
 // each image's bottom-left pixel made transparent; Normal and Disabled icon modes. An empty
 // icon when the resource is missing.
-QIcon LoadGlyph(const QString& resource);
+QIcon loadGlyph(const QString& resource);
 
 class SpeedButton : public QAbstractButton {
     Q_OBJECT

@@ -47,7 +47,7 @@ inline constexpr std::array<std::string_view, 18> kLayoutOrder{
     "sbTable", "sbSave",  "sbMPlay", "sbMSelect", "sbLoad",     "sbQuit",
     "pbScore", "pbLines", "pbLevel", "sbClose",   "sbMinimize", "pbDeact"};
 
-constexpr const ControlPlace& ControlByName(std::string_view name) {
+constexpr const ControlPlace& controlByName(std::string_view name) {
     for (const ControlPlace& place : kGameControls)
         if (place.name == name) return place;
     return kGameControls[0];

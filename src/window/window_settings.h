@@ -23,9 +23,9 @@ class SettingsStore {
 public:
     virtual ~SettingsStore() = default;
     // The stored settings, or nothing when there are none (the window is then centred).
-    virtual std::optional<WindowSettings> Read() = 0;
+    virtual std::optional<WindowSettings> read() = 0;
     // Raises IoError when the settings cannot be written.
-    virtual void Write(const WindowSettings& settings) = 0;
+    virtual void write(const WindowSettings& settings) = 0;
 };
 
 } // namespace brikko

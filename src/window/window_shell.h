@@ -27,7 +27,7 @@ public:
     virtual void AppRestore(QWidget& gameWindow) = 0;
     // The boss option's values as they stand; nothing while there is no boss dialog, and the
     // values read at start go back unchanged.
-    virtual std::optional<BossSettings> LiveBossSettings() const = 0;
+    virtual std::optional<BossSettings> liveBossSettings() const = 0;
 };
 
 } // namespace brikko

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/engine_fixture.h"
+#include "platform/virtual_keys.h"
 
 namespace brikko::testing {
 namespace {
@@ -18,7 +19,7 @@ protected:
 };
 
 TEST_F(KeysTest, AltEnterCentresTheWindowAndDoesNothingElse) {
-    std::uint16_t key = 13;
+    std::uint16_t key = vk::Return;
     engine.FormKeyDown(key, ssAlt);
     EXPECT_EQ(key, 0);
     EXPECT_EQ(fake.log.events(), std::vector<std::string>{"MoveWindow 386 214"});
@@ -26,7 +27,7 @@ TEST_F(KeysTest, AltEnterCentresTheWindowAndDoesNothingElse) {
 
     StartGame(0, 0);
     fake.log.clear();
-    key = 13;
+    key = vk::Return;
     engine.FormKeyDown(key, ssAlt);
     EXPECT_EQ(fake.log.events(), std::vector<std::string>{"MoveWindow 386 214"});
     EXPECT_FALSE(state().Paused);
@@ -68,7 +69,7 @@ TEST_F(KeysTest, EachLetterCodeDoesItsAction) {
     Type(Code(3));
     EXPECT_FALSE(fake.tBrikko.enabled_);
     EXPECT_TRUE(state().InGame);
-    Press(37); // the frozen figure still moves
+    Press(vk::Left); // the frozen figure still moves
     EXPECT_EQ(state().FigX, 2);
     Type(Code(4));
     EXPECT_TRUE(fake.tBrikko.enabled_);
@@ -85,7 +86,7 @@ TEST_F(KeysTest, ACodeMatchesOnlyTheWholeBufferAndZStartsAfresh) {
     Type(Code(2));
     EXPECT_EQ(state().Score, 10000);
     Type("AB");
-    Press(37); // an arrow empties the buffer too
+    Press(vk::Left); // an arrow empties the buffer too
     EXPECT_TRUE(state().KeyBuffer.empty());
     Type(Code(1));
     EXPECT_TRUE(state().LandNow);
@@ -93,18 +94,18 @@ TEST_F(KeysTest, ACodeMatchesOnlyTheWholeBufferAndZStartsAfresh) {
 
 TEST_F(KeysTest, AMoveAgainstAWallOrACellLeavesTheFigureButRedrawsIt) {
     StartGame(0, 0); // square at column 3
-    for (int i = 0; i < 5; ++i) Press(37);
+    for (int i = 0; i < 5; ++i) Press(vk::Left);
     EXPECT_EQ(state().FigX, 0);
     fake.log.clear();
-    Press(37);
+    Press(vk::Left);
     EXPECT_EQ(state().FigX, 0);
     EXPECT_EQ(fake.log.count("EraseRect"), 4);
     EXPECT_EQ(fake.log.count("DrawRect"), 4);
 
     Cell(3, 1) = 2;
-    Press(39);
+    Press(vk::Right);
     EXPECT_EQ(state().FigX, 1);
-    Press(39);
+    Press(vk::Right);
     EXPECT_EQ(state().FigX, 1);
 }
 
@@ -112,7 +113,7 @@ TEST_F(KeysTest, TheUprightBarInColumnSevenCannotTurnBack) {
     StartGame(1, 0);
     ClearFigure();
     Place(1, 1, 6, 5);
-    Press(38);
+    Press(vk::Up);
     EXPECT_EQ(state().FigTurn, 1);
     EXPECT_EQ(state().FigCells, FigureTable[1][1]);
     for (int r = 3; r <= 6; ++r) EXPECT_NE(Cell(7, r), 0);
@@ -128,7 +129,7 @@ TEST_F(KeysTest, TurningComesBackToTheStartingForm) {
             std::vector<int> cells;
             for (FigCell cell : state().FigCells) cells.insert(cells.end(), {cell.dx, cell.dy});
             forms.insert(cells);
-            Press(38);
+            Press(vk::Up);
         }
         EXPECT_EQ(state().FigTurn, 0) << figure;
         EXPECT_EQ(state().FigCells, FigureTable[figure][0]);
@@ -137,14 +138,14 @@ TEST_F(KeysTest, TurningComesBackToTheStartingForm) {
 }
 
 TEST_F(KeysTest, ArrowsDoNothingWithoutAGameOrDuringAPause) {
-    Press(37);
-    Press(38);
-    Press(40);
+    Press(vk::Left);
+    Press(vk::Up);
+    Press(vk::Down);
     EXPECT_TRUE(fake.log.events().empty());
     StartGame(0, 0);
     engine.sbPauseClick();
     fake.log.clear();
-    for (std::uint16_t key : {37, 38, 39, 40, 32}) Press(key);
+    for (std::uint16_t key : {vk::Left, vk::Up, vk::Right, vk::Down, vk::Space}) Press(key);
     EXPECT_TRUE(fake.log.events().empty());
     EXPECT_FALSE(state().Dropping);
 }
@@ -152,29 +153,29 @@ TEST_F(KeysTest, ArrowsDoNothingWithoutAGameOrDuringAPause) {
 TEST_F(KeysTest, TheDropKeyStartsOneDropAndItsRepeatsDoNothing) {
     StartGame(0, 0);
     fake.log.clear();
-    Press(32);
+    Press(vk::Space);
     EXPECT_EQ(fake.log.events(),
               (std::vector<std::string>{"mpBoom.Rewind", "mpDown.Play", "tBrikko.Interval 30"}));
     fake.log.clear();
-    Press(40);
-    Press(32);
+    Press(vk::Down);
+    Press(vk::Space);
     EXPECT_TRUE(fake.log.events().empty());
     EXPECT_TRUE(state().Dropping);
 
     engine.tBrikkoTimer();
-    Release(32); // with "Drop while keypressed" off the release changes nothing
+    Release(vk::Space); // with "Drop while keypressed" off the release changes nothing
     EXPECT_TRUE(state().Dropping);
     EXPECT_EQ(fake.tBrikko.interval_, 30);
 }
 
 TEST_F(KeysTest, TheDropSoundFollowsTheEffectsSwitch) {
     StartGame(0, 0);
-    Press(119); // F8
+    Press(vk::F8);
     EXPECT_FALSE(state().EffectsOn);
     fake.log.clear();
-    Press(40);
+    Press(vk::Down);
     EXPECT_EQ(fake.log.only({"mp"}), std::vector<std::string>{"mpBoom.Rewind"});
-    Press(119);
+    Press(vk::F8);
     EXPECT_EQ(state().EffectsOn, kTrue);
 }
 
@@ -188,37 +189,41 @@ TEST_F(KeysTest, ReleasingTheDropKeyEndsTheDropWhenTheOptionIsOn) {
     for (const Case& c : cases) {
         StartGame(0, 0, c.level - 1);
         state().SuperMode = ToFlag(c.super);
-        Press(40);
+        Press(vk::Down);
         ASSERT_EQ(fake.tBrikko.interval_, 30);
-        Release(40);
+        Release(vk::Down);
         EXPECT_FALSE(state().Dropping);
         EXPECT_EQ(fake.tBrikko.interval_, c.interval) << c.level;
     }
     engine.sbInitClick();
     fake.log.clear();
-    Release(32); // with no game too
+    Release(vk::Space); // with no game too
     EXPECT_EQ(fake.log.events(), std::vector<std::string>{"tBrikko.Interval 1650"});
-    Release(37);
+    Release(vk::Left);
     EXPECT_EQ(fake.log.events().size(), 1u);
 }
 
 TEST_F(KeysTest, EnterStartsAGameOrPausesIt) {
-    Press(13);
+    Press(vk::Return);
     EXPECT_TRUE(fake.log.has("ShowNewGame"));
     EXPECT_TRUE(state().InGame);
-    Press(13);
+    Press(vk::Return);
     EXPECT_TRUE(state().Paused);
-    Press(115); // F4 while paused does nothing
+    Press(vk::F4); // while paused it does nothing
     EXPECT_EQ(fake.log.count("ShowNewGame"), 1);
-    Press(13);
+    Press(vk::Return);
     EXPECT_FALSE(state().Paused);
 }
 
 TEST_F(KeysTest, FunctionKeysCallTheirCommands) {
     const std::pair<std::uint16_t, const char*> cases[] = {
-        {8, "MinimizeApplication"}, {112, "ShowAbout"}, {114, "ShowLoadSave 2"},
-        {115, "ShowNewGame"},       {117, "ShowTable"}, {121, "CloseGameWindow"},
-        {122, "ShowBoss"},
+        {vk::Back, "MinimizeApplication"},
+        {vk::F1, "ShowAbout"},
+        {vk::F3, "ShowLoadSave 2"},
+        {vk::F4, "ShowNewGame"},
+        {vk::F6, "ShowTable"},
+        {vk::F10, "CloseGameWindow"},
+        {vk::F11, "ShowBoss"},
     };
     fake.dialogs.newGameTag_ = 1;
     for (auto [key, event] : cases) {
@@ -230,12 +235,12 @@ TEST_F(KeysTest, FunctionKeysCallTheirCommands) {
 
 TEST_F(KeysTest, TheBossKeyLeavesTheGameRunningAndF12ResetsIt) {
     StartGame(0, 0);
-    Press(122);
+    Press(vk::F11);
     EXPECT_FALSE(state().Paused);
     EXPECT_TRUE(fake.tBrikko.enabled_);
-    Press(123);
+    Press(vk::F12);
     EXPECT_FALSE(state().InGame);
-    Press(116); // F5 without a game
+    Press(vk::F5); // without a game
     EXPECT_FALSE(state().Paused);
 }
 
@@ -245,7 +250,7 @@ protected:
 };
 
 TEST_F(SilentKeysTest, F8AndF9DoNothingAndF7WarnsWithoutSound) {
-    std::uint16_t f8 = 119, f9 = 120, f7 = 118;
+    std::uint16_t f8 = vk::F8, f9 = vk::F9, f7 = vk::F7;
     engine.FormKeyDown(f8, 0);
     engine.FormKeyDown(f9, 0);
     EXPECT_EQ(state().EffectsOn, kTrue);
@@ -258,7 +263,7 @@ TEST_F(SilentKeysTest, F8AndF9DoNothingAndF7WarnsWithoutSound) {
 
 TEST_F(SilentKeysTest, ADropWithoutSoundTouchesNoPlayer) {
     StartGame(0, 0);
-    std::uint16_t down = 40;
+    std::uint16_t down = vk::Down;
     engine.FormKeyDown(down, 0);
     EXPECT_TRUE(state().Dropping);
     EXPECT_EQ(fake.log.count("mp"), 0);

@@ -1,6 +1,7 @@
 // The music controls: the progress bar, music on and off, and the choice of a music file.
 
 #include "engine/engine_fixture.h"
+#include "platform/virtual_keys.h"
 
 namespace brikko::testing {
 namespace {
@@ -43,7 +44,7 @@ TEST_F(MusicTest, MusicSwitchedOnDuringAPausePlays) {
     state().MusicOn = kFalse;
     engine.sbPauseClick();
     fake.log.clear();
-    std::uint16_t f9 = 120;
+    std::uint16_t f9 = vk::F9;
     engine.FormKeyDown(f9, 0);
     EXPECT_TRUE(fake.log.has("mpMidi.Play"));
     EXPECT_TRUE(state().Paused);

@@ -73,7 +73,7 @@ private:
 class RecordsDialogsTest : public ::testing::Test {
 protected:
     RecordsDialogsTest() {
-        fake.dialogs.onTable_ = [this] { wiring.ShowTable(); };
+        fake.dialogs.onTable_ = [this] { wiring.showTable(); };
         state().SoundOK = kTrue;
     }
 

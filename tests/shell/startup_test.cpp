@@ -28,7 +28,7 @@ class StartupTest : public ::testing::Test {
 protected:
     int run(std::function<void(GameShell&)> started = {}) {
         ProgramHooks hooks;
-        hooks.players = MakeSilentPlayers;
+        hooks.players = makeSilentPlayers;
         hooks.started = std::move(started);
         static char name[] = "brikko";
         char* argv[] = {name, nullptr};
@@ -128,9 +128,9 @@ TEST_F(StartupTest, RunFromSplashToCloseWritesTheSettings) {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const int textHeight = TfmGame::zeroTextHeight();
     EXPECT_EQ(written->WindowLeft,
-              (screen.width() - ScaleByTextHeight(kDesignWidth, textHeight)) / 2);
+              (screen.width() - scaleByTextHeight(kDesignWidth, textHeight)) / 2);
     EXPECT_EQ(written->WindowTop,
-              (screen.height() - ScaleByTextHeight(kDesignHeight, textHeight)) / 2);
+              (screen.height() - scaleByTextHeight(kDesignHeight, textHeight)) / 2);
     EXPECT_TRUE(written->EffectsOn);
     EXPECT_TRUE(written->MusicOn);
     EXPECT_FALSE(written->BossEnabled);

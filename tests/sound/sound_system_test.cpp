@@ -36,17 +36,17 @@ std::vector<MediaPlayer*> allSix(SoundSystem& s) {
     std::vector<MediaPlayer*> players;
     for (const PlayerId id : {PlayerId::mpMidi, PlayerId::mpDown, PlayerId::mpBoom,
                               PlayerId::mpTable, PlayerId::mpCong, PlayerId::mpLine})
-        players.push_back(&s.Player(id));
+        players.push_back(&s.player(id));
     return players;
 }
 
 void giveFiles(SoundSystem& s) {
     testing::writeBytes("BriMusic.mid", testing::shortTune());
     testing::writeBytes("BriSound0.wav", testing::waveFile(50));
-    s.Player(PlayerId::mpMidi).SetFileName("BriMusic.mid");
+    s.player(PlayerId::mpMidi).SetFileName("BriMusic.mid");
     for (const PlayerId id : {PlayerId::mpBoom, PlayerId::mpDown, PlayerId::mpLine,
                               PlayerId::mpTable, PlayerId::mpCong})
-        s.Player(id).SetFileName("BriSound0.wav");
+        s.player(id).SetFileName("BriSound0.wav");
 }
 
 TEST(SoundSystem, WithoutADeviceEveryOpenFailsAndCloseIsHarmless) {
@@ -75,8 +75,8 @@ TEST(SoundSystem, AllSixOpenOnTheDeviceAndTheDeviceOpensAgainAfterwards) {
             EXPECT_NO_THROW(p->Open());
             EXPECT_TRUE(p->IsOpen());
         }
-        sound.Player(PlayerId::mpMidi).Play();
-        sound.Player(PlayerId::mpBoom).Play();
+        sound.player(PlayerId::mpMidi).Play();
+        sound.player(PlayerId::mpBoom).Play();
         // Going out of scope while playing closes players and device in order.
     }
 }

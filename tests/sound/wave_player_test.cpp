@@ -12,7 +12,7 @@ using testing::waveFile;
 
 class WavePlayerTest : public testing::PlayerTest {
 protected:
-    MediaPlayer& player() { return sound_->Player(PlayerId::mpBoom); }
+    MediaPlayer& player() { return sound_->player(PlayerId::mpBoom); }
     std::int32_t framesOf(int milliseconds) {
         return std::int32_t(std::int64_t(sound_->device().frequency()) * milliseconds / 1000);
     }
@@ -113,7 +113,7 @@ TEST_F(WavePlayerTest, CloseIsHarmlessTwiceAndTheFileCanBeOpenedAgain) {
 }
 
 TEST_F(WavePlayerTest, EffectsOnTheirOwnChannelsSoundTogether) {
-    MediaPlayer& other = sound_->Player(PlayerId::mpDown);
+    MediaPlayer& other = sound_->player(PlayerId::mpDown);
     openWith(player(), "boom.wav", waveFile(300));
     openWith(other, "down.wav", waveFile(300));
     player().Play();

@@ -238,8 +238,8 @@ TEST(DensityRule, PanelFontFollowsTheTextHeightOfZero) {
         int textHeight, windowHeight, points;
     };
     for (const Case c : {Case{13, 340, 8}, Case{14, 366, 8}, Case{15, 392, 7}, Case{20, 523, 7}}) {
-        EXPECT_EQ(ScaleByTextHeight(340, c.textHeight), c.windowHeight) << c.textHeight;
-        EXPECT_EQ(PanelPointSize(c.textHeight), c.points) << c.textHeight;
+        EXPECT_EQ(scaleByTextHeight(340, c.textHeight), c.windowHeight) << c.textHeight;
+        EXPECT_EQ(panelPointSize(c.textHeight), c.points) << c.textHeight;
     }
 }
 
@@ -250,21 +250,21 @@ TEST(DragStrip, CoversTheTopLeftUpToTheMinimiseButton) {
     };
     for (const Case c : {Case{217, 29, true}, Case{218, 29, false}, Case{0, 30, false},
                          Case{0, 0, true}, Case{100, 5, true}, Case{230, 12, false}})
-        EXPECT_EQ(InDragStrip(c.x, c.y), c.drags) << c.x << "," << c.y;
+        EXPECT_EQ(inDragStrip(c.x, c.y), c.drags) << c.x << "," << c.y;
 }
 
 TEST(FocusEvents, DragOwnsTheFocusLossRightAfterItStarts) {
     using Event = FocusEvents::Event;
     FocusEvents focus;
-    EXPECT_EQ(focus.StateChanged(false, 0), Event::Deactivate);
-    EXPECT_EQ(focus.StateChanged(true, 10), Event::Activate);
+    EXPECT_EQ(focus.stateChanged(false, 0), Event::Deactivate);
+    EXPECT_EQ(focus.stateChanged(true, 10), Event::Activate);
 
-    focus.DragStarted(100);
-    EXPECT_EQ(focus.StateChanged(false, 150), std::nullopt);
-    EXPECT_EQ(focus.StateChanged(true, 4000), std::nullopt); // the drag ended
+    focus.dragStarted(100);
+    EXPECT_EQ(focus.stateChanged(false, 150), std::nullopt);
+    EXPECT_EQ(focus.stateChanged(true, 4000), std::nullopt); // the drag ended
 
-    focus.DragStarted(5000); // a drag the window manager did not deactivate for
-    EXPECT_EQ(focus.StateChanged(false, 5000 + FocusEvents::kDragGraceMs + 1), Event::Deactivate);
+    focus.dragStarted(5000); // a drag the window manager did not deactivate for
+    EXPECT_EQ(focus.stateChanged(false, 5000 + FocusEvents::kDragGraceMs + 1), Event::Deactivate);
 }
 
 TEST_F(GameWindowTest, PlayersAreExtractedThenOpenedInTheirOrders) {
@@ -293,7 +293,7 @@ TEST_F(GameWindowTest, FailingPlayerStopsTheOpeningWithOneWarning) {
     for (const Case& c : cases) {
         testing::WindowFixture fixture;
         fixture.preparePlayers = [&](testing::RecordingPlayers& players) {
-            players.Player(c.failing).failOpen = true;
+            players.player(c.failing).failOpen = true;
             players.warns = c.warns;
         };
         TfmGame& window = fixture.make();
@@ -363,7 +363,7 @@ TEST_F(GameWindowTest, CloseSequencePlaysReleasesAndWritesTheSettings) {
 
 TEST_F(GameWindowTest, CloseErrorEndsThePlayersGroupButNotTheSequence) {
     preparePlayers = [](testing::RecordingPlayers& players) {
-        players.Player(PlayerId::mpCong).failClose = true;
+        players.player(PlayerId::mpCong).failClose = true;
     };
     TfmGame& window = make();
     state(window).SoundOK = kFalse; // and without sound no exit sound

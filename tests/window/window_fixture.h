@@ -60,8 +60,8 @@ public:
         : players_{RecordingPlayer(log, "mpMidi"), RecordingPlayer(log, "mpBoom"),
                    RecordingPlayer(log, "mpDown"), RecordingPlayer(log, "mpTable"),
                    RecordingPlayer(log, "mpCong"), RecordingPlayer(log, "mpLine")} {}
-    RecordingPlayer& Player(PlayerId id) override { return players_[PlayerIndex(id)]; }
-    bool WarnWhenUnavailable() const override { return warns; }
+    RecordingPlayer& player(PlayerId id) override { return players_[PlayerIndex(id)]; }
+    bool warnWhenUnavailable() const override { return warns; }
     bool warns = true;
 
 private:
@@ -70,8 +70,8 @@ private:
 
 class MemorySettings final : public SettingsStore {
 public:
-    std::optional<WindowSettings> Read() override { return stored; }
-    void Write(const WindowSettings& settings) override { written.push_back(settings); }
+    std::optional<WindowSettings> read() override { return stored; }
+    void write(const WindowSettings& settings) override { written.push_back(settings); }
 
     std::optional<WindowSettings> stored;
     std::vector<WindowSettings> written;
@@ -144,7 +144,7 @@ struct WindowFixture {
 
     ~WindowFixture() {
         if (shell) {
-            window->ReleaseFiles();
+            window->releaseFiles();
             shell.reset();
         }
     }
