@@ -118,5 +118,33 @@ TEST_F(EngineSavedGameTest, RestoreNeedsAFigureThatFitsAndLeavesTheRunningGameAl
     EXPECT_EQ(state().FigCells, running.FigCells);
 }
 
+TEST_F(EngineSavedGameTest, RestoreTakesOnlyAPlayableGameAndLeavesTheEngineAloneOtherwise) {
+    StartGame(0, 1);
+    const GameState running = engine.State();
+    fake.options.checked_[Option::cbSuper] = false;
+
+    SavedGame game;
+    game.FigNo = 1;
+    game.NextFigNo = 2;
+    game.FigX = 2;
+    game.FigY = 5;
+    game.Interval = 990;
+    game.Score = 777;
+    game.options.cbSuper = true;
+    game.Glass[std::size_t(3 * 16 + 6)] = 4; // where the bar stood when it was saved
+    EXPECT_FALSE(engine.Restore(game));
+    EXPECT_EQ(state().Score, running.Score);
+    EXPECT_EQ(state().Glass, running.Glass);
+    EXPECT_EQ(state().FigNo, running.FigNo);
+    EXPECT_FALSE(fake.options.Checked(Option::cbSuper)); // the options are not touched either
+
+    game.Glass.fill(0);
+    EXPECT_TRUE(engine.Restore(game));
+    EXPECT_EQ(state().Score, 777);
+    EXPECT_EQ(state().FigNo, 1);
+    EXPECT_EQ(state().LoadedInterval, 990);
+    EXPECT_TRUE(fake.options.Checked(Option::cbSuper));
+}
+
 } // namespace
 } // namespace brikko
