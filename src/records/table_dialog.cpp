@@ -86,6 +86,7 @@ void TfmTable::setTopPicture(const QImage& picture) {
 }
 
 void TfmTable::pbTopPaint(QPainter& painter) const {
+    painter.setRenderHint(QPainter::SmoothPixmapTransform); // a fractional screen ratio
     if (!topPicture_.isNull()) painter.drawImage(topOrigin_, topPicture_);
 }
 

@@ -136,6 +136,7 @@ void TfmAbout::setFlagPicture(const QImage& picture) {
 }
 
 void TfmAbout::pbFlagPaint(QPainter& painter) const {
+    painter.setRenderHint(QPainter::SmoothPixmapTransform); // a fractional screen ratio
     if (!flagPicture_.isNull()) painter.drawImage(flagOrigin_, flagPicture_);
 }
 

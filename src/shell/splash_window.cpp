@@ -6,6 +6,7 @@
 #include <QScreen>
 
 #include "platform/qt/paint_box.h"
+#include "window/picture_ratio.h"
 
 namespace brikko {
 
@@ -19,7 +20,9 @@ TfmMain::TfmMain(QWidget* parent)
 
 void TfmMain::FormCreate(const EntryExtractor& extract) {
     setFixedSize(kWidth, kHeight);
-    splashPicture_ = loadPicture(extract("Main.bmp"), kSplashPictureSize);
+    splashPicture_ = loadPicture(extract(kSplashPictureEntry), kSplashPictureSize);
+    const int ratio = pictureRatioFor(devicePixelRatioF());
+    if (ratio > 1) splashPicture_ = splashPictureAtRatio(splashPicture_, ratio, extract);
 }
 
 void TfmMain::showPainted() {
@@ -35,6 +38,7 @@ void TfmMain::showPainted() {
 }
 
 void TfmMain::pbMainPaint(QPainter& painter) const {
+    painter.setRenderHint(QPainter::SmoothPixmapTransform); // a fractional screen ratio
     painter.drawImage(QPoint(0, 0), splashPicture_);
 }
 

@@ -21,6 +21,7 @@
 #include "platform/qt/resources.h"
 #include "platform/qt/virtual_key.h"
 #include "window/density_rule.h"
+#include "window/picture_ratio.h"
 #include "window/speed_button.h"
 #include "window/surface_box.h"
 #include "window/window_layout.h"
@@ -203,18 +204,8 @@ void TfmGame::FormCreate() {
     openPlayers();
     engine_.EnableButtons();
 
-    pictures_ = loadPictureTable(extract_);
-    for (std::size_t i = 0; i < kCellPictures; ++i)
-        previewCells_[i] = pictures_.Pictures[i].scaled(
-            kPreviewCell, kPreviewCell, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    {
-        // The field's top pixel row is never painted by the cells: it shows the background.
-        QPainter painter(&pbField->surface());
-        painter.drawImage(QPoint(0, 0), pictures_.TitlePicture, kFieldSource);
-        QPainter next(&pbNext->surface());
-        next.drawImage(QPoint(0, 0), pictures_.TitlePicture, kNextSource);
-    }
-    update();
+    basePictures_ = loadPictureTable(extract_);
+    usePictureRatio(pictureRatioFor(devicePixelRatioF()));
 
     engine_.ClearNumbers();
     pbFieldPaint(); // the field's first paint hides it: no game runs
@@ -272,7 +263,40 @@ void TfmGame::openPlayers() {
 
 // ---- painting ----
 
+void TfmGame::usePictureRatio(int ratio) {
+    pictureRatio_ = ratio;
+    pictures_ = pictureTableAtRatio(basePictures_, ratio, extract_);
+    for (std::size_t i = 0; i < kCellPictures; ++i) {
+        previewCells_[i] =
+            pictures_.Pictures[i].scaled(kPreviewCell * ratio, kPreviewCell * ratio,
+                                         Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        previewCells_[i].setDevicePixelRatio(ratio);
+    }
+    for (SurfaceBox* box : {pbField, pbNext, pbScore, pbLines, pbLevel}) box->setRatio(ratio);
+    {
+        // The field's top pixel row is never painted by the cells: it shows the background.
+        const QImage& title = pictures_.TitlePicture;
+        QPainter painter(&pbField->surface());
+        painter.drawImage(QPoint(0, 0), title, pixelsOf(title, kFieldSource));
+        QPainter next(&pbNext->surface());
+        next.drawImage(QPoint(0, 0), title, pixelsOf(title, kNextSource));
+    }
+    update();
+}
+
+void TfmGame::followScreenRatio() {
+    const int ratio = pictureRatioFor(devicePixelRatioF());
+    if (basePictures_.TitlePicture.isNull() || ratio == pictureRatio_) return;
+    usePictureRatio(ratio);
+    pbFieldPaint();
+    pbNextPaint();
+    pbScorePaint();
+    pbLinesPaint();
+    pbLevelPaint();
+}
+
 void TfmGame::pbTitulPaint(QPainter& painter) {
+    painter.setRenderHint(QPainter::SmoothPixmapTransform); // a fractional screen ratio
     painter.drawImage(QPoint(0, 0), pictures_.TitlePicture);
     if (!firstPaintLogged_ && !pictures_.TitlePicture.isNull()) {
         firstPaintLogged_ = true;
@@ -281,6 +305,7 @@ void TfmGame::pbTitulPaint(QPainter& painter) {
 }
 
 void TfmGame::pbDeactPaint(QPainter& painter) {
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(QPoint(0, 0), pictures_.Pictures[kInactivePicture]);
 }
 
@@ -317,7 +342,8 @@ void TfmGame::pbFieldPaint() {
     pbField->show();
     // The pause picture may have covered the top row, which belongs to the background.
     painter.drawImage(QPoint(0, 0), pictures_.TitlePicture,
-                      QRect(kFieldSource.topLeft(), QSize(kFieldSource.width(), 1)));
+                      pixelsOf(pictures_.TitlePicture,
+                               QRect(kFieldSource.topLeft(), QSize(kFieldSource.width(), 1))));
     const int size = game.CellSize;
     for (int row = 0; row < kGlassRows; ++row)
         for (int column = 0; column < kGlassColumns; ++column)
@@ -328,7 +354,8 @@ void TfmGame::pbFieldPaint() {
 
 void TfmGame::pbNextPaint() {
     QPainter painter(&pbNext->surface());
-    painter.drawImage(QPoint(0, 0), pictures_.TitlePicture, kNextSource);
+    painter.drawImage(QPoint(0, 0), pictures_.TitlePicture,
+                      pixelsOf(pictures_.TitlePicture, kNextSource));
     if (shell_.Checked(Option::cbNext)) {
         const GameState& game = engine_.State();
         const int figure = game.NextFigNo % kFigureCount;
@@ -351,7 +378,8 @@ void TfmGame::paintPanel(SurfaceBox* panel, const QString& text) {
                                             : kLevelSource;
     {
         QPainter painter(&panel->surface());
-        painter.drawImage(QPoint(0, 0), pictures_.TitlePicture, source);
+        painter.drawImage(QPoint(0, 0), pictures_.TitlePicture,
+                          pixelsOf(pictures_.TitlePicture, source));
         painter.setFont(panelFont_);
         // Centred across in whole pixels and top-aligned, as in the rectangle (0, 0)-(87, 13);
         // the shine again in (-2, -1)-(87, 13), which puts it one pixel up and left.
@@ -478,6 +506,7 @@ bool TfmGame::event(QEvent* event) {
         keyPressEvent(static_cast<QKeyEvent*>(event));
         return true;
     }
+    if (event->type() == QEvent::ScreenChangeInternal) followScreenRatio();
     return QWidget::event(event);
 }
 

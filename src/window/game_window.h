@@ -55,7 +55,10 @@ public:
     // The engine, for the shell's dialogs that act on the game.
     GameEngine& engine() { return engine_; }
     const GameEngine& engine() const { return engine_; }
+    // The pictures as drawn on the window's screen: each at the screen's ratio rounded up, with
+    // that device pixel ratio, so it covers its 1x size in window pixels.
     const PictureTable& pictures() const { return pictures_; }
+    int pictureRatio() const { return pictureRatio_; }
     const WindowSettings& loadedSettings() const { return settings_; }
 
     // The form's caption; the window manager shows the application title instead.
@@ -127,6 +130,10 @@ private:
     void pbDeactPaint(class QPainter& painter);
     void paintPanel(SurfaceBox* panel, const QString& text);
     void drawCell(class QPainter& painter, int x, int y, int color);
+    // Makes the pictures and the boxes' surfaces for `ratio` device pixels per window pixel.
+    void usePictureRatio(int ratio);
+    // On a screen of another whole ratio (rounded up), the pictures of that ratio, repainted.
+    void followScreenRatio();
     void writeSettings();
     void handle(const std::function<void()>& handler);
     SpeedButton* button(Button which) const;
@@ -144,7 +151,9 @@ private:
     ProcessFileSystem files_;
     GameEngine engine_;
 
-    PictureTable pictures_;
+    PictureTable basePictures_; // as loaded, one device pixel per window pixel
+    PictureTable pictures_;     // at pictureRatio_, the pictures that are drawn
+    int pictureRatio_ = 1;
     std::array<QImage, kCellPictures>
         previewCells_; // the cell pictures at the next-figure box's 16 x 16
     QFont panelFont_;

@@ -5,6 +5,34 @@
 
 namespace brikko {
 
+namespace {
+
+template <typename Table> auto& pictureIn(Table& table, std::size_t order) {
+    if (order < kCellPictures) return table.Pictures[order];
+    switch (order) {
+    case kCellPictures:
+        return table.TitlePicture;
+    case kCellPictures + 1:
+        return table.TopPicture;
+    case kCellPictures + 2:
+        return table.Pictures[kPausePicture];
+    case kCellPictures + 3:
+        return table.Pictures[kInactivePicture];
+    default:
+        return table.FlagPicture;
+    }
+}
+
+} // namespace
+
+QImage& pictureOf(PictureTable& table, std::size_t order) {
+    return pictureIn(table, order);
+}
+
+const QImage& pictureOf(const PictureTable& table, std::size_t order) {
+    return pictureIn(table, order);
+}
+
 QImage placeholderPicture(QSize size) {
     QImage picture(size, QImage::Format_RGB32);
     picture.fill(QColor(128, 128, 128));
@@ -16,25 +44,23 @@ QImage placeholderPicture(QSize size) {
     return picture;
 }
 
-QImage loadPicture(const std::string& fileName, QSize expected) {
+QImage readBitmap(const std::string& fileName) {
     QImage picture;
-    if (!picture.load(QFile::decodeName(fileName.c_str()), "BMP") || picture.isNull())
-        return placeholderPicture(expected);
+    if (!picture.load(QFile::decodeName(fileName.c_str()), "BMP") || picture.isNull()) return {};
     return picture.convertToFormat(QImage::Format_RGB32);
+}
+
+QImage loadPicture(const std::string& fileName, QSize expected) {
+    QImage picture = readBitmap(fileName);
+    return picture.isNull() ? placeholderPicture(expected) : picture;
 }
 
 PictureTable loadPictureTable(const EntryExtractor& extract) {
     PictureTable table;
-    auto load = [&](const std::string& entry, QSize expected) {
-        return loadPicture(extract(entry), expected);
-    };
-    for (std::size_t i = 0; i < kCellPictures; ++i)
-        table.Pictures[i] = load("BLOKO" + std::to_string(i) + ".BMP", kCellPictureSize);
-    table.TitlePicture = load("Brikko.bmp", kTitlePictureSize);
-    table.TopPicture = load("TOP10.bmp", kTopPictureSize);
-    table.Pictures[kPausePicture] = load("Pause.bmp", kPausePictureSize);
-    table.Pictures[kInactivePicture] = load("Deact.bmp", kDeactPictureSize);
-    table.FlagPicture = load("rus.bmp", kFlagPictureSize);
+    for (std::size_t order = 0; order < kPictureEntries.size(); ++order) {
+        const PictureEntry& entry = kPictureEntries[order];
+        pictureOf(table, order) = loadPicture(extract(std::string(entry.name)), entry.size);
+    }
     return table;
 }
 

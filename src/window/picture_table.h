@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace brikko {
 
@@ -22,6 +23,8 @@ inline constexpr QSize kTopPictureSize{200, 45};
 inline constexpr QSize kFlagPictureSize{200, 100};
 inline constexpr QSize kSplashPictureSize{263, 134};
 
+inline constexpr char kSplashPictureEntry[] = "Main.bmp";
+
 // Places in PictureTable::Pictures: 0 the empty cell, 1 to 7 the cell colours, then the
 // inactive overlay and the pause picture.
 inline constexpr std::size_t kCellPictures = 8;
@@ -35,15 +38,44 @@ struct PictureTable {
     QImage FlagPicture;
 };
 
+// The table's archive entries in the order they are extracted, each with the size its place
+// expects: BLOKO0 to BLOKO7, Brikko, TOP10, Pause, Deact, rus.
+struct PictureEntry {
+    std::string_view name;
+    QSize size;
+};
+inline constexpr std::array<PictureEntry, 13> kPictureEntries{{
+    {"BLOKO0.BMP", kCellPictureSize},
+    {"BLOKO1.BMP", kCellPictureSize},
+    {"BLOKO2.BMP", kCellPictureSize},
+    {"BLOKO3.BMP", kCellPictureSize},
+    {"BLOKO4.BMP", kCellPictureSize},
+    {"BLOKO5.BMP", kCellPictureSize},
+    {"BLOKO6.BMP", kCellPictureSize},
+    {"BLOKO7.BMP", kCellPictureSize},
+    {"Brikko.bmp", kTitlePictureSize},
+    {"TOP10.bmp", kTopPictureSize},
+    {"Pause.bmp", kPausePictureSize},
+    {"Deact.bmp", kDeactPictureSize},
+    {"rus.bmp", kFlagPictureSize},
+}};
+
+// The picture of `table` that entry `order` of kPictureEntries fills.
+QImage& pictureOf(PictureTable& table, std::size_t order);
+const QImage& pictureOf(const PictureTable& table, std::size_t order);
+
 // A mid-grey picture of `size` with a darker border.
 QImage placeholderPicture(QSize size);
+
+// The bitmap in `fileName` as 32-bit RGB, or a null image when it is not a loadable bitmap.
+QImage readBitmap(const std::string& fileName);
 
 // The bitmap in `fileName`, or the placeholder of `expected` when it is not a loadable bitmap.
 QImage loadPicture(const std::string& fileName, QSize expected);
 
-// Extracts and loads every picture in the order the archive's single picture file requires:
-// BLOKO0 to BLOKO7, Brikko, TOP10, Pause, Deact, rus, each loaded before the next extraction.
-// Errors of the extraction (IoError) are passed on.
+// Extracts and loads every picture in the order the archive's single picture file requires
+// (kPictureEntries), each loaded before the next extraction. Errors of the extraction (IoError)
+// are passed on.
 PictureTable loadPictureTable(const EntryExtractor& extract);
 
 } // namespace brikko

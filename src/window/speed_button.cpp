@@ -3,6 +3,10 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <algorithm>
+#include <utility>
+
+#include "window/picture_ratio.h"
 
 namespace brikko {
 
@@ -20,18 +24,46 @@ QPixmap transparentByBottomLeft(QImage image) {
     return QPixmap::fromImage(image);
 }
 
+// The icon holds a glyph for each whole ratio up to this; beyond, it stretches the largest.
+constexpr int kMaxGlyphRatio = 4;
+
+// The normal (left) and disabled (right) images of `both`, drawn at `ratio`.
+void addImages(QIcon& icon, const QImage& both, int ratio) {
+    const int half = both.width() / 2;
+    for (const auto& [mode, left] :
+         {std::pair{QIcon::Normal, 0}, std::pair{QIcon::Disabled, half}}) {
+        QPixmap image = transparentByBottomLeft(both.copy(left, 0, half, both.height()));
+        image.setDevicePixelRatio(ratio);
+        icon.addPixmap(image, mode);
+    }
+}
+
 } // namespace
 
 QIcon loadGlyph(const QString& resource) {
     const QImage both(resource);
     if (both.isNull() || both.width() < 2) return {};
-    const int half = both.width() / 2;
     QIcon icon;
-    icon.addPixmap(transparentByBottomLeft(both.copy(0, 0, half, both.height())), QIcon::Normal);
-    icon.addPixmap(transparentByBottomLeft(both.copy(half, 0, half, both.height())),
-                   QIcon::Disabled);
+    addImages(icon, both, 1);
+    // The glyph drawn at each ratio the screens may ask for; enlarged pixel by pixel where the
+    // resources hold no such drawing.
+    for (int ratio = 2; ratio <= kMaxGlyphRatio; ++ratio) {
+        QImage scaled = pictureAtRatio(both, ratio, [&](int r) {
+            return QImage(QString::fromStdString(renditionName(resource.toStdString(), r)));
+        });
+        scaled.setDevicePixelRatio(1);
+        addImages(icon, scaled, ratio);
+    }
     return icon;
 }
+
+namespace {
+
+int glyphRatio(const QWidget& widget) {
+    return std::min(pictureRatioFor(widget.devicePixelRatioF()), kMaxGlyphRatio);
+}
+
+} // namespace
 
 SpeedButton::SpeedButton(QWidget* parent, bool flat) : QAbstractButton(parent), flat_(flat) {
     setFocusPolicy(Qt::NoFocus);
@@ -90,7 +122,10 @@ void SpeedButton::paintEvent(QPaintEvent*) {
         }
     }
 
-    const QPixmap glyph = icon().pixmap(glyphSize_, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    // The glyph of the screen's whole ratio, rounded up; shrunk smoothly on a fractional one.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QPixmap glyph =
+        icon().pixmap(glyphSize_, glyphRatio(*this), isEnabled() ? QIcon::Normal : QIcon::Disabled);
     if (glyph.isNull()) return;
     const QSize size = glyph.deviceIndependentSize().toSize();
     QPoint at((r.width() - size.width()) / 2, (r.height() - size.height()) / 2);

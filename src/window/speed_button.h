@@ -9,7 +9,8 @@ namespace brikko {
 
 // The glyph resource split into its two images (normal left, disabled right), the colour of
 // each image's bottom-left pixel made transparent; Normal and Disabled icon modes. An empty
-// icon when the resource is missing.
+// icon when the resource is missing. The icon also holds the glyph at the whole device pixel
+// ratios 2 to 4, from the resource's renditions ("glyph-new@2x.bmp") where they exist.
 QIcon loadGlyph(const QString& resource);
 
 class SpeedButton : public QAbstractButton {

@@ -5,15 +5,26 @@
 
 namespace brikko {
 
-SurfaceBox::SurfaceBox(QWidget* parent, QSize size)
-    : QWidget(parent), surface_(size, QImage::Format_RGB32) {
-    surface_.fill(Qt::black);
+SurfaceBox::SurfaceBox(QWidget* parent, QSize size) : QWidget(parent), size_(size) {
+    setRatio(1);
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void SurfaceBox::setRatio(int ratio) {
+    ratio_ = ratio < 1 ? 1 : ratio;
+    surface_ = QImage(size_ * ratio_, QImage::Format_RGB32);
+    surface_.setDevicePixelRatio(ratio_);
+    surface_.fill(Qt::black);
 }
 
 void SurfaceBox::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.drawImage(event->rect(), surface_, event->rect());
+    // The same ratio as the screen copies pixel for pixel; a fractional screen ratio shrinks
+    // the picture of the next whole ratio, and then a pixel at the part's edge is only partly
+    // covered by the part, so one window pixel more on each side is drawn (the clip keeps it in).
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRect part = event->rect().adjusted(-1, -1, 1, 1) & rect();
+    painter.drawImage(part, surface_, QRect(part.topLeft() * ratio_, part.size() * ratio_));
 }
 
 } // namespace brikko

@@ -1,6 +1,8 @@
 #pragma once
 // A box of the game window that the game draws into at any time, not only in paint events: it
 // keeps its own picture, drawing goes into that picture at once, and painting only copies it.
+// The picture has `ratio` device pixels per window pixel (its device pixel ratio), so drawing
+// into it is done in window pixels at any ratio.
 
 #include <QImage>
 #include <QWidget>
@@ -15,10 +17,16 @@ public:
     QImage& surface() { return surface_; }
     const QImage& surface() const { return surface_; }
 
+    // Makes a black picture of the box's size at `ratio` device pixels per window pixel.
+    void setRatio(int ratio);
+    int ratio() const { return ratio_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QSize size_;
+    int ratio_ = 1;
     QImage surface_;
 };
 

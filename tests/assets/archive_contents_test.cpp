@@ -3,6 +3,7 @@
 
 #include <QImage>
 
+#include "assets/picture_compare.h"
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -16,6 +17,8 @@
 
 namespace {
 
+using brikko::testing::meanDifference;
+using brikko::testing::shrinkByAveraging;
 using Bytes = std::vector<unsigned char>;
 
 struct Entry {
@@ -75,6 +78,17 @@ const Entry* find(const std::string& name) {
     return nullptr;
 }
 
+// Every picture's entry, splash first, then in the picture table's order.
+const std::vector<std::string> kPictureNames{"Main.bmp",   "BLOKO0.BMP", "BLOKO1.BMP", "BLOKO2.BMP",
+                                             "BLOKO3.BMP", "BLOKO4.BMP", "BLOKO5.BMP", "BLOKO6.BMP",
+                                             "BLOKO7.BMP", "Brikko.bmp", "TOP10.bmp",  "Pause.bmp",
+                                             "Deact.bmp",  "rus.bmp"};
+
+std::string renditionOf(const std::string& picture, int ratio) {
+    const std::size_t dot = picture.rfind('.');
+    return picture.substr(0, dot) + "@" + std::to_string(ratio) + "x" + picture.substr(dot);
+}
+
 TEST(ArchiveContents, HoldsEveryEntryInTheOrderTheGameExtractsThem) {
     const std::vector<std::string> expected{"Main.bmp",   "Music.mid",  "Boom.wav",   "Down.wav",
                                             "Table.wav",  "Cong.wav",   "Line.wav",   "BLOKO0.BMP",
@@ -83,7 +97,23 @@ TEST(ArchiveContents, HoldsEveryEntryInTheOrderTheGameExtractsThem) {
                                             "TOP10.bmp",  "Pause.bmp",  "Deact.bmp",  "rus.bmp"};
     std::vector<std::string> names;
     for (const auto& e : archive()) names.push_back(e.name);
-    EXPECT_EQ(names, expected);
+    ASSERT_GE(names.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + long(expected.size())),
+              expected);
+}
+
+// After the entries a 1x reader asks for: each picture drawn at 2x, then at 3x, in the order of
+// extraction (the splash first, then the picture table's order).
+TEST(ArchiveContents, RenditionsFollowThePicturesTheGameAsksFor) {
+    std::vector<std::string> expected;
+    for (const int ratio : {2, 3})
+        for (const std::string& picture : kPictureNames)
+            expected.push_back(renditionOf(picture, ratio));
+    std::vector<std::string> names;
+    for (const auto& e : archive()) names.push_back(e.name);
+    ASSERT_EQ(names.size(), 20 + expected.size());
+    EXPECT_EQ(std::vector<std::string>(names.begin() + 20, names.end()), expected);
+    for (const std::string& name : names) EXPECT_LE(name.size(), 15u) << name;
 }
 
 struct Picture {
@@ -127,6 +157,54 @@ INSTANTIATE_TEST_SUITE_P(
         std::replace(n.begin(), n.end(), '.', '_');
         return n;
     });
+
+QImage entryImage(const std::string& name) {
+    QImage image;
+    if (const Entry* e = find(name)) image.loadFromData(e->data.data(), int(e->data.size()), "BMP");
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+struct Rendition {
+    std::string picture; // the 1x entry
+    int ratio;
+};
+void PrintTo(const Rendition& c, std::ostream* out) {
+    *out << renditionOf(c.picture, c.ratio);
+}
+
+std::vector<Rendition> allRenditions() {
+    std::vector<Rendition> all;
+    for (const int ratio : {2, 3})
+        for (const std::string& picture : kPictureNames) all.push_back({picture, ratio});
+    return all;
+}
+
+class ArchiveRendition : public testing::TestWithParam<Rendition> {};
+
+// A rendition is the same drawing as its picture at a whole multiple of its size: shrunk back
+// to 1x it matches the picture closely (a picture moved by one pixel differs by 8 or more).
+TEST_P(ArchiveRendition, IsItsPictureDrawnLarger) {
+    const Rendition& c = GetParam();
+    const std::string name = renditionOf(c.picture, c.ratio);
+    const Entry* e = find(name);
+    ASSERT_NE(e, nullptr) << name;
+    ASSERT_GE(e->data.size(), 54u);
+    EXPECT_EQ(u16(e->data, 28), 24) << "bits per pixel";
+    EXPECT_EQ(u32(e->data, 30), 0u) << "compression";
+    const QImage picture = entryImage(c.picture);
+    const QImage large = entryImage(name);
+    ASSERT_FALSE(picture.isNull());
+    ASSERT_EQ(large.size(), picture.size() * c.ratio);
+    EXPECT_LT(meanDifference(shrinkByAveraging(large, c.ratio), picture), 4.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, ArchiveRendition, testing::ValuesIn(allRenditions()),
+                         [](const testing::TestParamInfo<Rendition>& info) {
+                             std::string n = renditionOf(info.param.picture, info.param.ratio);
+                             std::replace(n.begin(), n.end(), '.', '_');
+                             std::replace(n.begin(), n.end(), '@', '_');
+                             return n;
+                         });
 
 double meanLightness(const QImage& image) {
     double sum = 0;

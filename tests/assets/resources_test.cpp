@@ -2,6 +2,7 @@
 
 #include <QImage>
 
+#include "assets/picture_compare.h"
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -58,6 +59,27 @@ INSTANTIATE_TEST_SUITE_P(All, ResourceGlyph,
                          [](const testing::TestParamInfo<Glyph>& info) {
                              return std::string(info.param.name);
                          });
+
+// The glyph drawn at two and three times its size for screens of those pixel ratios: the same
+// two images on the same transparent colour, matching the glyph when shrunk back.
+TEST_P(ResourceGlyph, HasRenditionsAtTwoAndThreeTimesItsSize) {
+    const Glyph& g = GetParam();
+    const QImage glyph =
+        QImage(QString(":/brikko/glyph-%1.bmp").arg(g.name)).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(glyph.isNull());
+    for (const int ratio : {2, 3}) {
+        const QImage large = QImage(QString(":/brikko/glyph-%1@%2x.bmp").arg(g.name).arg(ratio))
+                                 .convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(large.isNull()) << g.name << " at " << ratio;
+        ASSERT_EQ(large.size(), glyph.size() * ratio);
+        EXPECT_EQ(large.pixel(0, large.height() - 1), g.transparent);
+        EXPECT_EQ(large.pixel(g.width * ratio, large.height() - 1), g.transparent);
+        EXPECT_LT(brikko::testing::meanDifference(brikko::testing::shrinkByAveraging(large, ratio),
+                                                  glyph),
+                  8.0)
+            << g.name << " at " << ratio;
+    }
+}
 
 TEST(Resources, IconIs32PixelsInSixteenColoursWithClearCorners) {
     const QImage icon(":/brikko/mainicon.ico");
