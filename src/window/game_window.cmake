@@ -3,6 +3,7 @@ add_library(brikko_window STATIC
   ${CMAKE_CURRENT_LIST_DIR}/game_window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picture_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picture_ratio.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/window_placement.cpp
   ${CMAKE_CURRENT_LIST_DIR}/speed_button.cpp
   ${CMAKE_CURRENT_LIST_DIR}/surface_box.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qt_timer.cpp

@@ -25,6 +25,7 @@
 #include "window/speed_button.h"
 #include "window/surface_box.h"
 #include "window/window_layout.h"
+#include "window/window_placement.h"
 
 namespace brikko {
 
@@ -228,7 +229,8 @@ void TfmGame::readSettings() {
     }
     if (stored) {
         settings_ = *stored;
-        move(settings_.WindowLeft, settings_.WindowTop);
+        move(restoredWindowPosition(QPoint(settings_.WindowLeft, settings_.WindowTop),
+                                    QSize(kGameWindowWidth, kGameWindowHeight)));
         engine_.SetSoundSwitches(settings_.EffectsOn, settings_.MusicOn);
         return;
     }
@@ -320,7 +322,7 @@ void TfmGame::DrawRect(std::int32_t X, std::int32_t Y, std::int32_t Color) {
         drawCell(painter, X, Y, Color);
     }
     const int size = engine_.State().CellSize;
-    pbField->update(QRect(X, Y, size, size));
+    pbField->updatePart(QRect(X, Y, size, size));
 }
 
 void TfmGame::EraseRect(std::int32_t X, std::int32_t Y) {

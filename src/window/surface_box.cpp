@@ -17,6 +17,14 @@ void SurfaceBox::setRatio(int ratio) {
     surface_.fill(Qt::black);
 }
 
+void SurfaceBox::updatePart(const QRect& part) {
+    const qreal screenRatio = devicePixelRatioF();
+    if (screenRatio == static_cast<int>(screenRatio))
+        update(part);
+    else
+        update(part.adjusted(-1, -1, 1, 1));
+}
+
 void SurfaceBox::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     // The same ratio as the screen copies pixel for pixel; a fractional screen ratio shrinks

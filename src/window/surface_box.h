@@ -17,6 +17,11 @@ public:
     QImage& surface() { return surface_; }
     const QImage& surface() const { return surface_; }
 
+    // Repaints `part` of the box from its picture. On a screen of fractional ratio a device
+    // pixel can straddle the part's edge; the part is then grown by a window pixel so that such
+    // a pixel is repainted too.
+    void updatePart(const QRect& part);
+
     // Makes a black picture of the box's size at `ratio` device pixels per window pixel.
     void setRatio(int ratio);
     int ratio() const { return ratio_; }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "packer/packer.h"
@@ -50,6 +51,7 @@ inline QImage solidPicture(int width, int height, QColor color) {
 struct ArchiveEntries {
     std::map<std::string, std::vector<char>> replaced; // entry name -> raw bytes
     std::vector<std::string> left_out;                 // entries not packed at all
+    std::vector<std::pair<std::string, QImage>> added; // pictures packed after the others
 };
 
 // Writes brikko.dat into the current directory, with its sources in a folder beside it.
@@ -92,6 +94,7 @@ inline void writeTestArchive(const ArchiveEntries& changes = {}) {
     add("Pause.bmp", picture(solidPicture(144, 289, kPauseColor)));
     add("Deact.bmp", picture(solidPicture(213, 25, kDeactColor)));
     add("rus.bmp", picture(solidPicture(200, 100, Qt::red)));
+    for (const auto& [name, image] : changes.added) add(name, picture(image));
     packArchive("brikko.dat", files);
 }
 

@@ -1,0 +1,44 @@
+#include "window/window_placement.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+
+namespace brikko {
+
+namespace {
+
+int keepInside(int at, int length, int start, int extent) {
+    const int last = start + extent - length;
+    return std::max(start, std::min(at, last));
+}
+
+} // namespace
+
+QPoint keepOnScreen(QPoint stored, QSize size, const std::vector<QRect>& areas, double ratio) {
+    if (!(ratio > 1.0) || areas.empty()) return stored;
+    const QRect window(stored, size);
+    for (const QRect& area : areas)
+        if (area.contains(window)) return stored;
+    QRect area = areas.front();
+    for (const QRect& candidate : areas)
+        if (candidate.contains(stored)) {
+            area = candidate;
+            break;
+        }
+    return {keepInside(stored.x(), size.width(), area.x(), area.width()),
+            keepInside(stored.y(), size.height(), area.y(), area.height())};
+}
+
+QPoint restoredWindowPosition(QPoint stored, QSize size) {
+    std::vector<QRect> areas;
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary) areas.push_back(primary->availableGeometry());
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen != primary) areas.push_back(screen->availableGeometry());
+    const QScreen* holder = QGuiApplication::screenAt(stored);
+    if (!holder) holder = primary;
+    return keepOnScreen(stored, size, areas, holder ? holder->devicePixelRatio() : 1.0);
+}
+
+} // namespace brikko
