@@ -1,20 +1,22 @@
 #!/usr/bin/env bash
-# Makes the README's screenshot: runs the built game under a virtual X display in a scratch
+# Makes the README's screenshots: runs the built game under a virtual X display in a scratch
 # folder, starts a game, lets a few figures fall and land, and saves the game window.
-#   tools/screenshot.sh BUILD_DIR OUTPUT.png
+#   tools/screenshot.sh BUILD_DIR OUTPUT.png [SCALE]
+# SCALE (1 by default) is the screen's pixel ratio, as QT_SCALE_FACTOR gives it.
 # Needs Xvfb, xdotool and ImageMagick (apt-get install xvfb xdotool imagemagick).
 set -euo pipefail
 build=$(readlink -f "$1")
 out=$(readlink -f "$2")
+scale=${3:-1}
 work=$(mktemp -d)
 trap 'kill $game $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 cp "$build/brikko.dat" "$work/"
 display=":$((200 + RANDOM % 500))"
-Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 "$(awk -v s="$scale" 'BEGIN { printf "%dx%d", 800 * s, 600 * s }')x24" -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 export DISPLAY=$display
 sleep 1
-(cd "$work" && exec "$build/brikko") >/dev/null 2>&1 &
+(cd "$work" && QT_SCALE_FACTOR=$scale exec "$build/brikko") >/dev/null 2>&1 &
 game=$!
 sleep 3
 window() { xdotool search --name "Brikko Classic 1.05" | head -n1; }

@@ -30,9 +30,19 @@ void SurfaceBox::paintEvent(QPaintEvent* event) {
     // The same ratio as the screen copies pixel for pixel; a fractional screen ratio shrinks
     // the picture of the next whole ratio, and then a pixel at the part's edge is only partly
     // covered by the part, so one window pixel more on each side is drawn (the clip keeps it in).
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRect part = event->rect().adjusted(-1, -1, 1, 1) & rect();
-    painter.drawImage(part, surface_, QRect(part.topLeft() * ratio_, part.size() * ratio_));
+    const QRect pixels(part.topLeft() * ratio_, part.size() * ratio_);
+    if (ratio_ > 1 && devicePixelRatioF() == ratio_) {
+        // Pixel for pixel, in device pixels: under the painter's scale the same copy would take
+        // the much slower path of a scaled drawing.
+        painter.setWorldTransform(QTransform::fromScale(1.0 / ratio_, 1.0 / ratio_));
+        const QImage device(surface_.constBits(), surface_.width(), surface_.height(),
+                            surface_.bytesPerLine(), surface_.format());
+        painter.drawImage(pixels.topLeft(), device, pixels);
+        return;
+    }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(part, surface_, pixels);
 }
 
 } // namespace brikko

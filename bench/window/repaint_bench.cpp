@@ -1,0 +1,98 @@
+// The game window's repaint at screen ratios 1, 2 and 3 on the offscreen platform, which is given
+// screens of those ratios side by side: one falling step (four cells erased, four drawn, and the
+// two rows they cover repainted onto the window), and a repaint of the whole well.
+
+#include <QApplication>
+#include <QDir>
+#include <QRegion>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "archive/archive.h"
+#include "window/game_window.h"
+#include "window/surface_box.h"
+
+namespace brikko {
+namespace {
+
+class QuietHost final : public ArchiveHost {
+public:
+    void dataFileError() override {}
+};
+
+// The game window on the screen of `ratio`, shown, with a game running and the well empty.
+struct ShownWindow {
+    explicit ShownWindow(int ratio) {
+        QDir::setCurrent(folder.path());
+        std::filesystem::copy_file(BRIKKO_DAT_PATH, "brikko.dat");
+        auto extract = [this](const std::string& name) { return archive.ExpandFile(name); };
+        window = std::make_unique<TfmGame>(extract, nullptr, PlayerFactory{});
+        window->FormCreate();
+        window->move(1000 * (ratio - 1) + 100, 100); // screens.json: one per ratio, 1000 wide
+        window->show();
+        QCoreApplication::processEvents();
+        GameEngine& engine = window->engine();
+        engine.InGame = kTrue;
+        engine.Glass.fill(0);
+        window->pbFieldPaint();
+        QCoreApplication::processEvents();
+    }
+    ~ShownWindow() { window->ReleaseFiles(); }
+
+    QTemporaryDir folder;
+    QuietHost host;
+    Archive archive{host};
+    std::unique_ptr<TfmGame> window;
+};
+
+void FallingStep(benchmark::State& state) {
+    const int ratio = int(state.range(0));
+    ShownWindow shown(ratio);
+    TfmGame& window = *shown.window;
+    if (window.pictureRatio() != ratio) state.SkipWithError("window not on its screen");
+    const int cell = 18;
+    int row = 0;
+    for (auto _ : state) {
+        // an upright bar two cells wide in columns 3 and 4 falls one row
+        const int top = cell * row + 1, next = top + cell;
+        for (const int x : {3 * cell, 4 * cell}) {
+            window.EraseRect(x, top);
+            window.EraseRect(x, next);
+        }
+        for (const int x : {3 * cell, 4 * cell}) {
+            window.DrawRect(x, next, 3);
+            window.DrawRect(x, next + cell, 3);
+        }
+        window.pbField->repaint(QRegion(3 * cell, top, 2 * cell, 3 * cell));
+        row = (row + 1) % 13;
+    }
+    state.SetLabel(std::to_string(ratio) + "x");
+}
+BENCHMARK(FallingStep)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+void WholeWell(benchmark::State& state) {
+    const int ratio = int(state.range(0));
+    ShownWindow shown(ratio);
+    TfmGame& window = *shown.window;
+    for (auto _ : state) {
+        window.pbFieldPaint();
+        window.pbField->repaint();
+    }
+    state.SetLabel(std::to_string(ratio) + "x");
+}
+BENCHMARK(WholeWell)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace brikko
+
+int main(int argc, char** argv) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen:configfile=" BRIKKO_SCREENS_JSON, 1);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
