@@ -12,6 +12,8 @@
 #include <memory>
 
 #include "archive/archive.h"
+#include "engine/engine_test_access.h"
+#include "shell/game_shell.h"
 #include "window/game_window.h"
 #include "window/surface_box.h"
 
@@ -29,23 +31,27 @@ struct ShownWindow {
         QDir::setCurrent(folder.path());
         std::filesystem::copy_file(BRIKKO_DAT_PATH, "brikko.dat");
         auto extract = [this](const std::string& name) { return archive.ExpandFile(name); };
-        window = std::make_unique<TfmGame>(extract, nullptr, PlayerFactory{});
-        window->FormCreate();
+        shell = std::make_unique<GameShell>(extract, nullptr, PlayerFactory{});
+        shell->FormCreate();
+        window = &shell->fmGame();
         window->move(1000 * (ratio - 1) + 100, 100); // screens.json: one per ratio, 1000 wide
         window->show();
         QCoreApplication::processEvents();
-        GameEngine& engine = window->engine();
-        engine.InGame = kTrue;
-        engine.Glass.fill(0);
+        GameState& game = EngineTestAccess::State(window->engine());
+        game.InGame = kTrue;
+        game.Glass.fill(0);
         window->pbFieldPaint();
+        field = window->findChild<SurfaceBox*>(QStringLiteral("pbField"));
         QCoreApplication::processEvents();
     }
-    ~ShownWindow() { window->ReleaseFiles(); }
+    ~ShownWindow() { window->releaseFiles(); }
 
     QTemporaryDir folder;
     QuietHost host;
     Archive archive{host};
-    std::unique_ptr<TfmGame> window;
+    std::unique_ptr<GameShell> shell;
+    TfmGame* window = nullptr;
+    SurfaceBox* field = nullptr;
 };
 
 void FallingStep(benchmark::State& state) {
@@ -66,7 +72,7 @@ void FallingStep(benchmark::State& state) {
             window.DrawRect(x, next, 3);
             window.DrawRect(x, next + cell, 3);
         }
-        window.pbField->repaint(QRegion(3 * cell, top, 2 * cell, 3 * cell));
+        shown.field->repaint(QRegion(3 * cell, top, 2 * cell, 3 * cell));
         row = (row + 1) % 13;
     }
     state.SetLabel(std::to_string(ratio) + "x");
@@ -79,7 +85,7 @@ void WholeWell(benchmark::State& state) {
     TfmGame& window = *shown.window;
     for (auto _ : state) {
         window.pbFieldPaint();
-        window.pbField->repaint();
+        shown.field->repaint();
     }
     state.SetLabel(std::to_string(ratio) + "x");
 }
