@@ -1,6 +1,7 @@
 #include "shell/game_shell.h"
 
 #include <QFile>
+#include <QTimer>
 
 #include "engine/game_engine.h"
 #include "platform/qt/file_chooser.h"
@@ -10,6 +11,7 @@
 #include "shell/about_dialog.h"
 #include "shell/boss_dialog.h"
 #include "window/game_window.h"
+#include "window/gamepads.h"
 #include "window/new_game_dialog.h"
 
 namespace brikko {
@@ -28,6 +30,7 @@ GameShell::GameShell(EntryExtractor extract, SettingsStore* settings, PlayerFact
     : fmGame_(std::make_unique<TfmGame>(std::move(extract), settings, std::move(players), *this)) {}
 
 GameShell::~GameShell() {
+    pads_.reset();
     records_.reset();
     fmGame_.reset();
 }
@@ -35,6 +38,10 @@ GameShell::~GameShell() {
 void GameShell::FormCreate() {
     fmGame_->FormCreate();
     createDialogs();
+    padTarget_ = std::make_unique<FocusKeyTarget>(*fmGame_);
+    pads_ = std::make_unique<Gamepads>(*padTarget_);
+    // After the first paint: looking for pads is no reason to keep the player waiting.
+    QTimer::singleShot(0, pads_.get(), [pads = pads_.get()] { pads->start(); });
 }
 
 void GameShell::createDialogs() {

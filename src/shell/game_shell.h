@@ -13,6 +13,8 @@
 
 namespace brikko {
 
+class FocusKeyTarget;
+class Gamepads;
 class RecordsWiring;
 class TfmAbout;
 class TfmBoss;
@@ -37,6 +39,8 @@ public:
     TfmNew* fmNew() const { return fmNew_; }
     RecordsWiring* records() const { return records_.get(); }
     TfmBoss* fmBoss() const { return fmBoss_; }
+    // The game pads, once FormCreate has made them, else null.
+    Gamepads* pads() const { return pads_.get(); }
 
     // GameDialogs.
     std::int32_t ShowNewGame() override;
@@ -71,6 +75,9 @@ private:
     TfmBoss* fmBoss_ = nullptr;
     // Points at its dialogs, so it goes before the game window.
     std::unique_ptr<RecordsWiring> records_;
+    // Game pads, started once the window is up; they go first.
+    std::unique_ptr<FocusKeyTarget> padTarget_;
+    std::unique_ptr<Gamepads> pads_;
 };
 
 } // namespace brikko

@@ -10,7 +10,7 @@ add_library(brikko_program STATIC
 target_include_directories(brikko_program PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(brikko_program PUBLIC brikko_window brikko_shell_dialogs brikko_settings
                                             brikko_sound brikko_records_dialogs
-                                            brikko_new_game_dialog)
+                                            brikko_new_game_dialog brikko_gamepads)
 
 add_executable(brikko ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_link_libraries(brikko PRIVATE brikko_program)

@@ -1,0 +1,385 @@
+// Game pads played as the keyboard: the mapping of buttons and stick onto the key table, the
+// keyboard's repeat, and SDL's virtual pads plugged in, played and unplugged, with the keys
+// driving the game engine on its recording fakes.
+
+#include <QCoreApplication>
+#include <QTest>
+#include <SDL.h>
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "engine/engine_fixture.h"
+#include "platform/virtual_keys.h"
+#include "platform_qt/qt_app.h"
+#include "window/gamepads.h"
+#include "window/pad_keys.h"
+
+namespace brikko {
+namespace {
+
+// Records what the pad sends: "down 37", "repeat 37", "up 37", "unplugged".
+class RecordingTarget : public PadKeyTarget {
+public:
+    bool dialogOpen() const override { return dialog; }
+    void keyDown(std::uint16_t key, bool repeat) override {
+        log.push_back((repeat ? "repeat " : "down ") + std::to_string(key));
+    }
+    void keyUp(std::uint16_t key) override { log.push_back("up " + std::to_string(key)); }
+    void padUnplugged() override { log.push_back("unplugged"); }
+
+    std::vector<std::string> take() { return std::exchange(log, {}); }
+
+    bool dialog = false;
+    std::vector<std::string> log;
+};
+
+std::string down(std::uint16_t key) {
+    return "down " + std::to_string(key);
+}
+std::string up(std::uint16_t key) {
+    return "up " + std::to_string(key);
+}
+std::string repeat(std::uint16_t key) {
+    return "repeat " + std::to_string(key);
+}
+using Log = std::vector<std::string>;
+
+TEST(PadKeys, ButtonsPressTheirKeysInTheGameAndInADialog) {
+    struct Case {
+        PadButton button;
+        std::uint16_t game, dialog; // 0: nothing
+    };
+    const Case cases[] = {
+        {PadButton::DpadLeft, vk::Left, vk::Left},
+        {PadButton::DpadRight, vk::Right, vk::Right},
+        {PadButton::DpadUp, vk::Up, vk::Up},
+        {PadButton::A, vk::Up, vk::Return},
+        {PadButton::DpadDown, vk::Space, vk::Down},
+        {PadButton::B, vk::Space, vk::Escape},
+        {PadButton::Start, vk::F5, 0},
+        {PadButton::Back, vk::F4, 0},
+        {PadButton::Guide, vk::Back, 0},
+    };
+    for (const Case& c : cases) {
+        for (const bool dialog : {false, true}) {
+            SCOPED_TRACE(std::to_string(int(c.button)) + (dialog ? " in a dialog" : " in play"));
+            RecordingTarget target;
+            target.dialog = dialog;
+            PadKeys keys(target);
+            keys.buttonDown(1, c.button, 0);
+            keys.buttonUp(1, c.button);
+            const std::uint16_t key = dialog ? c.dialog : c.game;
+            EXPECT_EQ(target.take(), key ? Log({down(key), up(key)}) : Log{});
+        }
+    }
+}
+
+TEST(PadKeys, HeldMoveRepeatsAsTheKeyboardDoesAndCommandsDoNot) {
+    RecordingTarget target;
+    PadKeys keys(target, KeyRepeat{500, 33});
+    keys.buttonDown(1, PadButton::DpadLeft, 1000);
+    EXPECT_EQ(keys.nextRepeat(), 1500);
+    keys.repeatDue(1499);
+    EXPECT_EQ(target.take(), Log({down(vk::Left)}));
+    keys.repeatDue(1500);
+    EXPECT_EQ(keys.nextRepeat(), 1533);
+    keys.repeatDue(1600); // late: one repeat, the next an interval on
+    EXPECT_EQ(keys.nextRepeat(), 1633);
+    keys.buttonUp(1, PadButton::DpadLeft);
+    EXPECT_EQ(target.take(), Log({repeat(vk::Left), repeat(vk::Left), up(vk::Left)}));
+    EXPECT_EQ(keys.nextRepeat(), std::nullopt);
+
+    keys.buttonDown(1, PadButton::Start, 2000);
+    EXPECT_EQ(keys.nextRepeat(), std::nullopt);
+    keys.repeatDue(5000);
+    EXPECT_EQ(target.take(), Log({down(vk::F5)}));
+}
+
+TEST(PadKeys, StickPressesPastHalfWayAndLetsGoNearTheMiddle) {
+    RecordingTarget target;
+    PadKeys keys(target);
+    keys.stickX(1, -kStickPress + 1, 0); // not far enough
+    EXPECT_EQ(target.take(), Log{});
+    keys.stickX(1, -kStickPress, 0);
+    keys.stickX(1, -kStickRelease - 1, 0); // still held
+    EXPECT_EQ(target.take(), Log({down(vk::Left)}));
+    keys.stickX(1, -kStickRelease, 0);
+    EXPECT_EQ(target.take(), Log({up(vk::Left)}));
+    keys.stickX(1, 30000, 0);
+    keys.stickX(1, -30000, 0); // straight across
+    EXPECT_EQ(target.take(), Log({down(vk::Right), up(vk::Right), down(vk::Left)}));
+}
+
+TEST(PadKeys, KeyHeldThroughTwoInputsGoesUpWithTheLast) {
+    RecordingTarget target;
+    PadKeys keys(target);
+    keys.buttonDown(1, PadButton::DpadDown, 0);
+    keys.buttonDown(1, PadButton::B, 0);
+    keys.buttonUp(1, PadButton::DpadDown);
+    EXPECT_EQ(target.take(), Log({down(vk::Space)}));
+    keys.buttonUp(1, PadButton::B);
+    EXPECT_EQ(target.take(), Log({up(vk::Space)}));
+
+    keys.stickX(1, -30000, 0);
+    keys.buttonDown(2, PadButton::DpadLeft, 0); // another pad
+    keys.stickX(1, 0, 0);
+    keys.buttonUp(2, PadButton::DpadLeft);
+    EXPECT_EQ(target.take(), Log({down(vk::Left), up(vk::Left)}));
+}
+
+// The key is the one the button stood for when it went down, so a dialog that opens or closes
+// in between gets no release of a key it never saw pressed.
+TEST(PadKeys, ReleaseIsOfTheKeyThatWasPressed) {
+    RecordingTarget target;
+    PadKeys keys(target);
+    keys.buttonDown(1, PadButton::A, 0);
+    target.dialog = true;
+    keys.buttonUp(1, PadButton::A);
+    EXPECT_EQ(target.take(), Log({down(vk::Up), up(vk::Up)}));
+}
+
+TEST(PadKeys, RemovedPadLetsGoOfEveryKeyItHeld) {
+    RecordingTarget target;
+    PadKeys keys(target);
+    keys.buttonDown(1, PadButton::DpadLeft, 0);
+    keys.buttonDown(1, PadButton::B, 0);
+    keys.buttonDown(2, PadButton::DpadRight, 0);
+    target.take();
+    keys.padRemoved(1);
+    Log released = target.take();
+    std::sort(released.begin(), released.end());
+    EXPECT_EQ(released, Log({up(vk::Space), up(vk::Left)}));
+    EXPECT_EQ(keys.nextRepeat(), 500); // the other pad's Right still repeats
+}
+
+// ---- SDL's virtual pads ----
+
+// A virtual pad of the game-controller kind, plugged in while it lives; its buttons and axes
+// are SDL's game-controller buttons and axes in order.
+class VirtualPad {
+public:
+    explicit VirtualPad(SDL_JoystickType type = SDL_JOYSTICK_TYPE_GAMECONTROLLER) {
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = static_cast<Uint16>(type);
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.name = "test pad";
+        const int index = SDL_JoystickAttachVirtualEx(&desc);
+        EXPECT_GE(index, 0) << SDL_GetError();
+        joystick_ = SDL_JoystickOpen(index);
+        instance_ = SDL_JoystickInstanceID(joystick_);
+    }
+    ~VirtualPad() { unplug(); }
+
+    void press(SDL_GameControllerButton button) { set(button, 1); }
+    void release(SDL_GameControllerButton button) { set(button, 0); }
+    void stickX(Sint16 value) {
+        SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_LEFTX, value);
+    }
+    void unplug() {
+        if (!joystick_) return;
+        SDL_JoystickClose(joystick_);
+        joystick_ = nullptr;
+        for (int i = 0; i < SDL_NumJoysticks(); ++i)
+            if (SDL_JoystickGetDeviceInstanceID(i) == instance_) SDL_JoystickDetachVirtual(i);
+    }
+
+private:
+    void set(SDL_GameControllerButton button, Uint8 value) {
+        SDL_JoystickSetVirtualButton(joystick_, button, value);
+    }
+
+    SDL_Joystick* joystick_ = nullptr;
+    SDL_JoystickID instance_ = -1;
+};
+
+class GamepadTest : public ::testing::Test {
+protected:
+    GamepadTest() { testing::qtApp(); }
+
+    RecordingTarget target;
+};
+
+TEST_F(GamepadTest, PadPluggedInWhileRunningPlaysAtOnce) {
+    Gamepads pads(target);
+    ASSERT_TRUE(pads.start());
+    EXPECT_EQ(pads.padCount(), 0);
+
+    VirtualPad pad;
+    pads.poll();
+    EXPECT_EQ(pads.padCount(), 1);
+    // SDL reports the changes of one reading in an order of its own
+    auto sorted = [](Log log) {
+        std::sort(log.begin(), log.end());
+        return log;
+    };
+    pad.press(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    pad.press(SDL_CONTROLLER_BUTTON_START);
+    pads.poll();
+    EXPECT_EQ(sorted(target.take()), sorted({down(vk::Left), down(vk::F5)}));
+    pad.release(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    pad.release(SDL_CONTROLLER_BUTTON_START);
+    pad.press(SDL_CONTROLLER_BUTTON_GUIDE);
+    pad.stickX(30000);
+    pads.poll();
+    EXPECT_EQ(sorted(target.take()),
+              sorted({up(vk::Left), up(vk::F5), down(vk::Back), down(vk::Right)}));
+
+    pad.unplug();
+    pads.poll();
+    EXPECT_EQ(pads.padCount(), 0);
+    EXPECT_EQ(sorted(target.take()), sorted({up(vk::Back), up(vk::Right), "unplugged"}));
+}
+
+TEST_F(GamepadTest, HeldButtonRepeatsWithoutAnyoneReadingThePad) {
+    Gamepads pads(target);
+    ASSERT_TRUE(pads.start());
+    pads.keys().setRepeat({40, 20});
+    VirtualPad pad;
+    pads.poll();
+    pad.press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    pads.poll();
+    // only the repeat timer runs from here
+    EXPECT_TRUE(QTest::qWaitFor([&] { return target.log.size() >= 3; }, 5000));
+    EXPECT_EQ(Log(target.log.begin(), target.log.begin() + 3),
+              Log({down(vk::Right), repeat(vk::Right), repeat(vk::Right)}));
+}
+
+// A joystick SDL has no game-controller mapping for is left alone, and says nothing.
+TEST_F(GamepadTest, JoystickWithoutAMappingIsIgnored) {
+    Gamepads pads(target);
+    ASSERT_TRUE(pads.start());
+    VirtualPad stick(SDL_JOYSTICK_TYPE_FLIGHT_STICK);
+    pads.poll();
+    stick.press(SDL_CONTROLLER_BUTTON_A);
+    pads.poll();
+    stick.unplug();
+    pads.poll();
+    EXPECT_EQ(pads.padCount(), 0);
+    EXPECT_EQ(target.take(), Log{});
+}
+
+// The pad's keys go to the engine's key handlers, on the engine's recording fakes.
+class EngineKeys : public PadKeyTarget {
+public:
+    explicit EngineKeys(GameEngine& engine) : engine_(engine) {}
+    bool dialogOpen() const override { return false; }
+    void keyDown(std::uint16_t key, bool) override {
+        std::uint16_t pressed = key;
+        engine_.FormKeyDown(pressed, 0);
+    }
+    void keyUp(std::uint16_t key) override {
+        std::uint16_t released = key;
+        engine_.FormKeyUp(released, 0);
+    }
+    void padUnplugged() override { pauseForUnpluggedPad(engine_); }
+
+private:
+    GameEngine& engine_;
+};
+
+class PadPlaysTheEngine : public testing::EngineTest {
+protected:
+    PadPlaysTheEngine() { brikko::testing::qtApp(); }
+
+    EngineKeys keys{engine};
+    Gamepads pads{keys};
+};
+
+TEST_F(PadPlaysTheEngine, MovesTurnsDropsAndPauses) {
+    ASSERT_TRUE(pads.start());
+    VirtualPad pad;
+    pads.poll();
+    StartGame(4, 0); // a T, which turns four ways
+    auto click = [&](SDL_GameControllerButton button) {
+        pad.press(button);
+        pads.poll();
+        pad.release(button);
+        pads.poll();
+    };
+    const int x = state().FigX;
+    click(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    EXPECT_EQ(state().FigX, x - 1);
+    pad.stickX(32767);
+    pads.poll();
+    pad.stickX(0);
+    pads.poll();
+    EXPECT_EQ(state().FigX, x);
+    const int turn = state().FigTurn;
+    click(SDL_CONTROLLER_BUTTON_A);
+    EXPECT_NE(state().FigTurn, turn);
+    click(SDL_CONTROLLER_BUTTON_START);
+    EXPECT_EQ(state().Paused, kTrue);
+    click(SDL_CONTROLLER_BUTTON_START);
+    EXPECT_EQ(state().Paused, kFalse);
+
+    // "Drop while keypressed": the drop lasts while B is held
+    fake.options.checked_[Option::cbDownKey] = true;
+    pad.press(SDL_CONTROLLER_BUTTON_B);
+    pads.poll();
+    EXPECT_EQ(state().Dropping, kTrue);
+    EXPECT_EQ(fake.tBrikko.interval_, 30);
+    pad.release(SDL_CONTROLLER_BUTTON_B);
+    pads.poll();
+    EXPECT_EQ(state().Dropping, kFalse);
+    EXPECT_NE(fake.tBrikko.interval_, 30);
+
+    // unplugged mid-game: paused, and plugging in again does not resume
+    pad.unplug();
+    pads.poll();
+    EXPECT_EQ(state().Paused, kTrue);
+    VirtualPad again;
+    pads.poll();
+    EXPECT_EQ(state().Paused, kTrue);
+    EXPECT_EQ(pads.padCount(), 1);
+}
+
+TEST_F(PadPlaysTheEngine, UnpluggedWithoutAGameOrWhilePausedChangesNothing) {
+    ASSERT_TRUE(pads.start());
+    {
+        VirtualPad pad;
+        pads.poll();
+    }
+    pads.poll();
+    EXPECT_EQ(state().InGame, kFalse);
+    EXPECT_EQ(fake.log.count("SetVisible"), 0);
+
+    StartGame();
+    VirtualPad pad;
+    pads.poll();
+    pad.press(SDL_CONTROLLER_BUTTON_START);
+    pads.poll();
+    ASSERT_EQ(state().Paused, kTrue);
+    pad.unplug();
+    pads.poll();
+    EXPECT_EQ(state().Paused, kTrue); // not resumed by a second pause click
+}
+
+TEST_F(PadPlaysTheEngine, PlaysAGameToItsEnd) {
+    ASSERT_TRUE(pads.start());
+    VirtualPad pad;
+    pads.poll();
+    StartGame();
+    int landings = 0;
+    std::int32_t score = 0;
+    for (int step = 0; step < 2000 && state().InGame; ++step) {
+        score = std::max(score, state().Score);
+        pad.press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+        pads.poll();
+        pad.release(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+        pads.poll();
+        const int y = state().FigY;
+        engine.tBrikkoTimer();
+        if (state().FigY < y) ++landings;
+    }
+    EXPECT_EQ(state().InGame, kFalse);
+    EXPECT_GT(landings, 5);
+    EXPECT_GT(score, 0);
+    EXPECT_TRUE(fake.log.has("TestTable")); // the game-over routine ran
+}
+
+} // namespace
+} // namespace brikko
