@@ -8,4 +8,4 @@ brikko_add_gtest(high_density_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/high_densi
 
 # Game pads: the key mapping, and SDL's virtual pads driving the engine on its recording fakes.
 brikko_add_gtest(gamepad_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/gamepad_test.cpp
-                 LIBS brikko_gamepads brikko_engine_fakes Qt6::Test)
+                 LIBS brikko_program brikko_packer brikko_gamepads brikko_engine_fakes Qt6::Test)

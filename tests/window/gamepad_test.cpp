@@ -2,8 +2,10 @@
 // keyboard's repeat, and SDL's virtual pads plugged in, played and unplugged, with the keys
 // driving the game engine on its recording fakes.
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QTest>
+#include <QTimer>
 #include <SDL.h>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include "platform_qt/qt_app.h"
 #include "window/gamepads.h"
 #include "window/pad_keys.h"
+#include "window/window_fixture.h"
 
 namespace brikko {
 namespace {
@@ -379,6 +382,43 @@ TEST_F(PadPlaysTheEngine, PlaysAGameToItsEnd) {
     EXPECT_GT(landings, 5);
     EXPECT_GT(score, 0);
     EXPECT_TRUE(fake.log.has("TestTable")); // the game-over routine ran
+}
+
+// In the program the pad's keys go where the keyboard's go: Back is F4 to the game window, whose
+// new-game dialog then takes A as Enter, which plays; Start is then F5, which pauses.
+TEST(GamepadInTheProgram, KeysGoToTheGameWindowAndToTheDialogInFrontOfIt) {
+    testing::WindowFixture fixture;
+    TfmGame& window = fixture.make();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QCoreApplication::processEvents(); // the pads start once the window is up
+    Gamepads* pads = fixture.shell->pads();
+    ASSERT_TRUE(pads && pads->started());
+    VirtualPad pad;
+    pads->poll();
+    auto click = [&](SDL_GameControllerButton button) {
+        pad.press(button);
+        pads->poll();
+        pad.release(button);
+        pads->poll();
+    };
+
+    bool dialogShown = false;
+    QTimer::singleShot(100, [&] {
+        dialogShown = QApplication::activeModalWidget() != nullptr;
+        click(SDL_CONTROLLER_BUTTON_A);
+    });
+    click(SDL_CONTROLLER_BUTTON_BACK);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return testing::state(window).InGame == kTrue; }, 5000));
+    EXPECT_TRUE(dialogShown);
+
+    // The offscreen platform gives the focus back to no one when a dialog closes; a window
+    // manager gives it to the game window.
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    click(SDL_CONTROLLER_BUTTON_START);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return testing::state(window).Paused == kTrue; }, 5000));
 }
 
 } // namespace
