@@ -3,6 +3,7 @@
 #include "archive/archive_entry.h"
 #include "archive/temp_files.h"
 #include "archive/up_reg.h"
+#include "platform/binary_file.h"
 #include "platform/io_error.h"
 #include "platform/unique_fd.h"
 
@@ -15,17 +16,6 @@
 namespace brikko {
 
 namespace {
-
-int openArchive(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw IoError::fromErrno(errno, false);
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        throw IoError(IoFault::AccessDenied, EISDIR);
-    }
-    return fd;
-}
 
 // Reads exactly `count` bytes; the end of the file before that is "Read beyond end of file".
 void readWhole(int fd, std::uint8_t* data, std::size_t count) {
@@ -94,7 +84,7 @@ std::string Archive::ExpandFile(const std::string& Name) {
     std::int32_t size = 0;
     std::int32_t offset = 0;
     {
-        UniqueFd directory(openArchive(archivePath_));
+        UniqueFd directory(openRegularFile(archivePath_));
         ArchiveEntry record = readRecord(directory.get());
         if (UpReg(record.EntryName) != UpReg(kFirstEntryName)) {
             host_.dataFileError();
@@ -117,12 +107,11 @@ std::string Archive::ExpandFile(const std::string& Name) {
         throw DataFileError();
     }
 
-    UniqueFd data(openArchive(archivePath_));
+    UniqueFd data(openRegularFile(archivePath_));
     const std::int64_t dataStart = dataAreaStart + offset;
     if (::lseek(data.get(), off_t(dataStart), SEEK_SET) < 0) throw IoError::fromErrno(errno, false);
 
-    UniqueFd temp(::open(tempName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (temp.get() < 0) throw IoError::fromErrno(errno, true);
+    UniqueFd temp = CreateTempFile(tempName);
 
     const std::size_t fullBlocks = std::size_t(size) / kCopyBlockBytes;
     const std::size_t rest = std::size_t(size) % kCopyBlockBytes;

@@ -130,7 +130,14 @@ bool GameEngine::Landing() {
     if (!fits) {
         Ports.tBrikko->SetEnabled(false);
         InGame = kFalse;
-        Ports.dialogs->TestTable();
+        try {
+            Ports.dialogs->TestTable();
+        } catch (...) {
+            // A table that could not be written is reported by the caller; the game is over
+            // all the same, so the window is reset first.
+            sbInitClick();
+            throw;
+        }
         sbInitClick();
         return false;
     }

@@ -3,26 +3,21 @@
 #include "platform/io_error.h"
 #include "platform/unique_fd.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
+#include <memory>
+#include <string_view>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace brikko {
 
 namespace {
-
-int openForReading(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw IoError::fromErrno(errno, false);
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        throw IoError(IoFault::AccessDenied, EISDIR);
-    }
-    return fd;
-}
 
 // Reads up to `count` bytes; returns how many arrived before the end of the file.
 std::size_t readSome(int fd, std::uint8_t* data, std::size_t count) {
@@ -39,6 +34,20 @@ std::size_t readSome(int fd, std::uint8_t* data, std::size_t count) {
     return done;
 }
 
+IoError notARegularFile(mode_t mode) {
+    return IoError(IoFault::AccessDenied, S_ISDIR(mode) ? EISDIR : EACCES);
+}
+
+// mkstemp's six random characters are letters and digits.
+bool isWriteLeftover(std::string_view name, std::string_view prefix) {
+    constexpr std::size_t kRandom = 6;
+    if (name.size() != prefix.size() + kRandom || name.substr(0, prefix.size()) != prefix)
+        return false;
+    for (const char c : name.substr(prefix.size()))
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
 } // namespace
 
 bool fileExists(const std::string& path) {
@@ -46,30 +55,52 @@ bool fileExists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+int openRegularFile(const std::string& path) {
+    // Looked at before it is opened: opening a FIFO waits for a writer, and opening a device
+    // may act on it.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) throw IoError::fromErrno(errno, false);
+    if (!S_ISREG(st.st_mode)) throw notARegularFile(st.st_mode);
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0) throw IoError::fromErrno(errno, false);
+    // The name may have changed hands between the two looks.
+    if (::fstat(fd.get(), &st) != 0) throw IoError::fromErrno(errno, false);
+    if (!S_ISREG(st.st_mode)) throw notARegularFile(st.st_mode);
+    const int flags = ::fcntl(fd.get(), F_GETFL);
+    if (flags >= 0) ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
+    return fd.release();
+}
+
 std::vector<std::uint8_t> readFileHead(const std::string& path, std::size_t count) {
-    UniqueFd fd(openForReading(path));
+    UniqueFd fd(openRegularFile(path));
     std::vector<std::uint8_t> bytes(count);
     if (readSome(fd.get(), bytes.data(), count) < count) throw IoError(IoFault::ReadBeyondEnd, 100);
     return bytes;
 }
 
 std::vector<std::uint8_t> readFileUpTo(const std::string& path, std::size_t limit) {
-    UniqueFd fd(openForReading(path));
+    UniqueFd fd(openRegularFile(path));
     std::vector<std::uint8_t> bytes(limit);
     bytes.resize(readSome(fd.get(), bytes.data(), limit));
     return bytes;
 }
 
 void writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
-    std::string temp = path + ".tmp-XXXXXX";
-    UniqueFd fd(::mkstemp(temp.data()));
+    // A player who made the file private keeps it private.
+    mode_t mode = 0644;
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) mode = old.st_mode & 0777;
+
+    std::string temp = path + kWritingSuffix + "XXXXXX";
+    UniqueFd fd(::mkostemp(temp.data(), O_CLOEXEC));
     if (fd.get() < 0) throw IoError::fromErrno(errno, true);
+    // Held until the rename, so that a program starting meanwhile leaves the file alone.
+    ::flock(fd.get(), LOCK_EX);
     auto fail = [&](int err) {
-        ::close(fd.release());
         ::unlink(temp.c_str());
         throw IoError::fromErrno(err, true);
     };
-    ::fchmod(fd.get(), 0644);
+    if (::fchmod(fd.get(), mode) != 0) fail(errno);
     std::size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
@@ -80,15 +111,32 @@ void writeFileAtomically(const std::string& path, std::span<const std::uint8_t> 
         done += std::size_t(n);
     }
     if (::fsync(fd.get()) != 0) fail(errno);
-    if (::close(fd.release()) != 0) {
-        int err = errno;
-        ::unlink(temp.c_str());
-        throw IoError::fromErrno(err, true);
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        int err = errno;
-        ::unlink(temp.c_str());
-        throw IoError::fromErrno(err, true);
+    if (::rename(temp.c_str(), path.c_str()) != 0) fail(errno);
+    // The data is on the disk already; closing only lets go of the lock.
+}
+
+void removeWriteLeftovers(const std::string& path) noexcept {
+    try {
+        const std::filesystem::path target(path);
+        const std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
+        const std::string prefix = target.filename().string() + kWritingSuffix;
+        const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), &::closedir);
+        if (dir == nullptr) return;
+        const int dirFd = ::dirfd(dir.get());
+        while (const dirent* entry = ::readdir(dir.get())) {
+            if (!isWriteLeftover(entry->d_name, prefix)) continue;
+            struct stat st {};
+            if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+                !S_ISREG(st.st_mode))
+                continue;
+            UniqueFd fd(::openat(dirFd, entry->d_name,
+                                 O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+            if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+            // A write still running in another copy of the program holds the lock.
+            if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) ::unlinkat(dirFd, entry->d_name, 0);
+        }
+    } catch (...) {
+        // Leftovers that stay are harmless; the start goes on.
     }
 }
 

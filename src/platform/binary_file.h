@@ -12,6 +12,11 @@ namespace brikko {
 
 bool fileExists(const std::string& path);
 
+// Opens a regular file for reading and returns its descriptor. Anything else under the name (a
+// folder, a FIFO, a device) is refused with "File access denied" without waiting on it, so a
+// name the player chose can never hang the program.
+int openRegularFile(const std::string& path);
+
 // Reads the first `count` bytes of the file; a shorter file raises "Read beyond end of file".
 std::vector<std::uint8_t> readFileHead(const std::string& path, std::size_t count);
 
@@ -19,8 +24,16 @@ std::vector<std::uint8_t> readFileHead(const std::string& path, std::size_t coun
 std::vector<std::uint8_t> readFileUpTo(const std::string& path, std::size_t limit);
 
 // Replaces the file with `bytes` through a temporary file in the same folder and a rename, so
-// a crash or a full disk leaves either the old file or the new one.
+// a crash or a full disk leaves either the old file or the new one. The new file keeps the old
+// one's permissions. The temporary file is named `path` + kWritingSuffix + six characters and
+// stays locked while it is written.
 void writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
+
+inline constexpr char kWritingSuffix[] = ".writing-";
+
+// Removes the temporary files that writes of `path` left behind when the program was killed
+// before their rename: regular files of that pattern beside `path` that no running write holds.
+void removeWriteLeftovers(const std::string& path) noexcept;
 
 // Deletes the file; returns false (and raises nothing) when that fails.
 bool removeFileQuietly(const std::string& path) noexcept;

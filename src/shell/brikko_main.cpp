@@ -10,8 +10,11 @@
 #include "platform/qt/error_box.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/resources.h"
+#include "records/save_record.h"
+#include "records/top_file.h"
 #include "shell/data_file_box.h"
 #include "shell/game_shell.h"
+#include "shell/settings_file.h"
 #include "shell/settings_store.h"
 #include "shell/sound_players.h"
 #include "shell/splash_window.h"
@@ -25,6 +28,14 @@ constexpr char kArchiveName[] = "brikko.dat";
 constexpr char kNoDataFileText[] = "BRIKKO can't start. Data file not found...";
 constexpr char kStartCaption[] = "BRIKKO Classic 1.05";
 
+// A run killed while it rewrote one of the player's files leaves that write's temporary file
+// beside it; the next start clears such leftovers away.
+void RemoveWriteLeftovers() {
+    removeWriteLeftovers(kTopFileName);
+    for (int slot = 1; slot <= kSlotCount; ++slot) removeWriteLeftovers(slotFileName(slot));
+    removeWriteLeftovers(kSettingsFileName);
+}
+
 } // namespace
 
 int BrikkoMain(int argc, char** argv, const ProgramHooks& hooks) {
@@ -37,6 +48,7 @@ int BrikkoMain(int argc, char** argv, const ProgramHooks& hooks) {
         return 1;
     }
     QApplication::setWindowIcon(programIcon());
+    RemoveWriteLeftovers();
 
     DataFileBox dataFileBox;
     Archive archive(dataFileBox, kArchiveName);

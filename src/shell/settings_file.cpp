@@ -4,6 +4,8 @@
 #include "platform/io_error.h"
 #include "platform/le_bytes.h"
 
+#include <sys/stat.h>
+
 namespace brikko {
 
 namespace {
@@ -36,15 +38,22 @@ std::vector<std::uint8_t> encodeSettings(const SettingsRecord& s) {
     return bytes;
 }
 
-std::optional<SettingsRecord> readSettingsFile(const std::string& path) {
+SettingsFileContents loadSettingsFile(const std::string& path) {
     std::vector<std::uint8_t> bytes;
     try {
         bytes = readFileUpTo(path, kSettingsRecordSize);
     } catch (const IoError&) {
-        return std::nullopt;
+        // Even a link that leads nowhere may be the player's (a folder not mounted just now).
+        struct stat st {};
+        return SettingsFileContents{std::nullopt, ::lstat(path.c_str(), &st) == 0};
     }
-    if (bytes.size() < kSettingsRecordSize) return std::nullopt;
-    return decodeSettings(bytes);
+    // A file cut short is damaged rather than foreign: the next exit repairs it.
+    if (bytes.size() < kSettingsRecordSize) return {};
+    return SettingsFileContents{decodeSettings(bytes), false};
+}
+
+std::optional<SettingsRecord> readSettingsFile(const std::string& path) {
+    return loadSettingsFile(path).record;
 }
 
 void writeSettingsFile(const SettingsRecord& settings, const std::string& path) {

@@ -32,8 +32,20 @@ SettingsRecord decodeSettings(std::span<const std::uint8_t> bytes);
 // 532 bytes; the texts cut to 255 bytes, truth values stored as -1 or 0, unused bytes zero.
 std::vector<std::uint8_t> encodeSettings(const SettingsRecord& settings);
 
-// The settings from the file's first 532 bytes, or nothing when the file is missing, shorter
-// than one record or cannot be read: the caller then centres the window and keeps the defaults.
+// What reading the settings file found.
+struct SettingsFileContents {
+    // The settings from the file's first 532 bytes; nothing when the file is missing, shorter
+    // than one record or cannot be read: the caller then centres the window and keeps the
+    // defaults.
+    std::optional<SettingsRecord> record;
+    // Something is there under the name that could not be read (no permission, not a regular
+    // file). It is not ours to replace.
+    bool unreadable = false;
+};
+
+SettingsFileContents loadSettingsFile(const std::string& path = kSettingsFileName);
+
+// The record of loadSettingsFile alone.
 std::optional<SettingsRecord> readSettingsFile(const std::string& path = kSettingsFileName);
 
 // Replaces the file with one record. Raises IoError when it cannot be written.

@@ -5,7 +5,9 @@
 namespace brikko {
 
 std::optional<WindowSettings> SettingsFileStore::read() {
-    const std::optional<SettingsRecord> record = readSettingsFile();
+    const SettingsFileContents contents = loadSettingsFile();
+    keepFile_ = contents.unreadable;
+    const std::optional<SettingsRecord>& record = contents.record;
     if (!record) return std::nullopt;
     WindowSettings settings;
     settings.WindowTop = record->WindowTop;
@@ -19,6 +21,7 @@ std::optional<WindowSettings> SettingsFileStore::read() {
 }
 
 void SettingsFileStore::write(const WindowSettings& settings) {
+    if (keepFile_) return;
     SettingsRecord record;
     record.WindowTop = settings.WindowTop;
     record.WindowLeft = settings.WindowLeft;

@@ -62,15 +62,43 @@ bool skip(const std::uint8_t*& p, const std::uint8_t* end, std::uint32_t count) 
     return true;
 }
 
-// The length in ticks of one track, up to its end-of-track event or the end of its chunk.
-std::optional<std::int64_t> trackTicks(const std::uint8_t* p, const std::uint8_t* end,
-                                       std::bitset<128>& programs) {
-    std::int64_t ticks = 0;
+// Meta events of a fixed length. The synthesizer refuses a whole file over one of these with
+// another length (some sequencers write them empty), and a tempo of zero stops its clock.
+bool metaIsMalformed(std::uint8_t type, const std::uint8_t* data, std::uint32_t length) {
+    switch (type) {
+    case 0x51: // tempo: microseconds per quarter note
+        return length != 3 || (data[0] | data[1] | data[2]) == 0;
+    case 0x54: // SMPTE offset
+        return length != 5;
+    case 0x58: // time signature
+        return length != 4;
+    case 0x59: // key signature
+        return length != 2;
+    default:
+        return false;
+    }
+}
+
+// A meta event the synthesizer skips: text.
+constexpr std::uint8_t kTextMeta = 0x01;
+
+struct Track {
+    std::int64_t ticks = 0; // up to its end-of-track event or the end of its chunk
+    bool hasNotes = false;  // a note-on that sounds
+};
+
+// Walks one track and appends its events to `out` as the synthesizer can take them: malformed
+// meta events become text events of the same bytes, and an end-of-track event that carries
+// data loses it. Everything else is copied as it stands.
+std::optional<Track> copyTrack(const std::uint8_t* p, const std::uint8_t* end,
+                               std::bitset<128>& programs, std::vector<std::uint8_t>& out) {
+    Track track;
     std::uint8_t running = 0;
     while (p != end) {
+        const std::uint8_t* event = p;
         std::uint32_t delta = 0;
         if (!readNumber(p, end, delta)) return std::nullopt;
-        ticks += delta;
+        track.ticks += delta;
         if (p == end) return std::nullopt;
         std::uint8_t status = *p;
         if (status & 0x80) {
@@ -83,25 +111,45 @@ std::optional<std::int64_t> trackTicks(const std::uint8_t* p, const std::uint8_t
         if (status < 0xF0) {
             running = status;
             const std::uint8_t kind = status & 0xF0;
-            if (kind == 0xC0 && p != end) programs.set(*p & 0x7F);
+            const std::uint8_t* data = p;
             if (!skip(p, end, kind == 0xC0 || kind == 0xD0 ? 1 : 2)) return std::nullopt;
+            if (kind == 0xC0) programs.set(data[0] & 0x7F);
+            if (kind == 0x90 && (data[1] & 0x7F) != 0) track.hasNotes = true;
+            out.insert(out.end(), event, p);
         } else if (status == 0xF0 || status == 0xF7) {
             std::uint32_t length = 0;
             if (!readNumber(p, end, length) || !skip(p, end, length)) return std::nullopt;
+            out.insert(out.end(), event, p);
         } else if (status == 0xFF) {
             if (p == end) return std::nullopt;
+            const std::uint8_t* typeAt = p;
             const std::uint8_t type = *p++;
             std::uint32_t length = 0;
-            if (!readNumber(p, end, length) || !skip(p, end, length)) return std::nullopt;
-            if (type == 0x2F) break;
+            if (!readNumber(p, end, length)) return std::nullopt;
+            const std::uint8_t* data = p;
+            if (!skip(p, end, length)) return std::nullopt;
+            if (type == 0x2F) {
+                out.insert(out.end(), event, typeAt + 1);
+                out.push_back(0x00);
+                break;
+            }
+            const std::size_t at = out.size() + std::size_t(typeAt - event);
+            out.insert(out.end(), event, p);
+            if (metaIsMalformed(type, data, length)) out[at] = kTextMeta;
         } else {
             return std::nullopt; // real-time and system common messages have no place in a file
         }
     }
-    return ticks;
+    return track;
 }
 
-std::optional<std::int32_t> standardFileTicks(Bytes in, std::bitset<128>& programs) {
+struct StandardFile {
+    std::vector<std::uint8_t> bytes;
+    std::int64_t ticks = 0;
+    bool hasNotes = false;
+};
+
+std::optional<StandardFile> copyStandardFile(Bytes in, std::bitset<128>& programs) {
     if (!tagAt(in, 0, "MThd") || in.size < 14) return std::nullopt;
     const std::size_t headerLength = bigEndian32(in.data + 4);
     if (headerLength < 6 || headerLength > in.size - 8) return std::nullopt;
@@ -109,8 +157,12 @@ std::optional<std::int32_t> standardFileTicks(Bytes in, std::bitset<128>& progra
     const std::uint16_t tracks = bigEndian16(in.data + 10);
     const std::uint16_t division = bigEndian16(in.data + 12);
     if (format > 2 || tracks == 0 || division == 0) return std::nullopt;
+    // Frames per second instead of ticks per quarter note: the synthesizer ends such a file at
+    // once.
+    if (division & 0x8000) return std::nullopt;
 
-    std::int64_t longest = 0;
+    StandardFile file;
+    file.bytes.assign(in.data, in.data + 8 + headerLength);
     int found = 0;
     std::size_t at = 8 + headerLength;
     while (found < tracks) {
@@ -119,14 +171,24 @@ std::optional<std::int32_t> standardFileTicks(Bytes in, std::bitset<128>& progra
         const std::size_t body = at + 8;
         if (length > in.size - body) return std::nullopt;
         if (tagAt(in, at, "MTrk")) {
-            const auto ticks = trackTicks(in.data + body, in.data + body + length, programs);
-            if (!ticks) return std::nullopt;
-            longest = std::max(longest, *ticks);
+            const std::size_t header = file.bytes.size();
+            file.bytes.insert(file.bytes.end(), in.data + at, in.data + body);
+            const auto track =
+                copyTrack(in.data + body, in.data + body + length, programs, file.bytes);
+            if (!track) return std::nullopt;
+            const std::size_t copied = file.bytes.size() - header - 8;
+            for (int i = 0; i < 4; ++i)
+                file.bytes[header + 4 + std::size_t(i)] = std::uint8_t(copied >> (24 - 8 * i));
+            file.ticks = std::max(file.ticks, track->ticks);
+            file.hasNotes = file.hasNotes || track->hasNotes;
             ++found;
+        } else {
+            file.bytes.insert(file.bytes.end(), in.data + at, in.data + body + length);
         }
         at = body + length;
     }
-    return std::int32_t(std::min<std::int64_t>(longest, std::numeric_limits<std::int32_t>::max()));
+    file.bytes.insert(file.bytes.end(), in.data + at, in.data + in.size);
+    return file;
 }
 
 } // namespace
@@ -142,10 +204,12 @@ std::optional<MidiFile> readMidiFile(const std::uint8_t* data, std::size_t size)
         wrapped = true;
     }
     std::bitset<128> programs;
-    const auto ticks = standardFileTicks(in, programs);
-    if (!ticks) return std::nullopt;
-    return MidiFile{std::vector<std::uint8_t>(in.data, in.data + in.size), *ticks, wrapped,
-                    programs};
+    std::optional<StandardFile> file = copyStandardFile(in, programs);
+    // Music that never sounds, or that ends before it begins, is no music to play.
+    if (!file || !file->hasNotes || file->ticks == 0) return std::nullopt;
+    const auto ticks =
+        std::int32_t(std::min<std::int64_t>(file->ticks, std::numeric_limits<std::int32_t>::max()));
+    return MidiFile{std::move(file->bytes), ticks, wrapped, programs};
 }
 
 } // namespace brikko

@@ -7,12 +7,12 @@
 #include <fluidsynth.h>
 
 #include "platform/binary_file.h"
+#include "platform/io_error.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <optional>
 #include <system_error>
 #include <vector>
@@ -32,15 +32,16 @@ constexpr auto kLoadDelay = std::chrono::milliseconds(500);
 // Music files are small; anything bigger is not one.
 constexpr std::size_t kMaxFileBytes = 16 << 20;
 
-std::vector<std::uint8_t> readWholeFile(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    if (!in) throw MediaError("File not found: " + name);
+// Read through the program's own file code: a name that is no regular file (a FIFO would
+// wait for a writer) is refused at once, and no more than the cap is ever read.
+std::vector<std::uint8_t> readMusicFile(const std::string& name) {
     std::vector<std::uint8_t> bytes;
-    char block[65536];
-    while (in.read(block, sizeof block) || in.gcount() > 0) {
-        bytes.insert(bytes.end(), block, block + in.gcount());
-        if (bytes.size() > kMaxFileBytes) throw MediaError("Not a MIDI file: " + name);
+    try {
+        bytes = readFileUpTo(name, kMaxFileBytes + 1);
+    } catch (const IoError& error) {
+        throw MediaError(std::string(error.what()) + ": " + name);
     }
+    if (bytes.size() > kMaxFileBytes) throw MediaError("Not a MIDI file: " + name);
     return bytes;
 }
 
@@ -153,11 +154,10 @@ void MidiPlayer::Open() {
     if (device_.format() != AUDIO_S16SYS) throw MediaError("Unsupported audio format");
 
     const std::string& name = FileName();
-    const std::vector<std::uint8_t> bytes = readWholeFile(name);
+    const std::vector<std::uint8_t> bytes = readMusicFile(name);
+    // Only what passed the check reaches the synthesizer's player, from memory.
     std::optional<MidiFile> file = readMidiFile(bytes.data(), bytes.size());
-    // The synthesizer's own test as well: a file it would not take must never reach its player.
-    if (!file || (!file->wrapped && !fluid_is_midifile(name.c_str())))
-        throw MediaError("Not a MIDI file: " + name);
+    if (!file) throw MediaError("Not a MIDI file: " + name);
     std::string soundFont;
     {
         std::lock_guard lock(mutex_);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <limits>
 #include <optional>
+#include <sys/stat.h>
 
 namespace brikko {
 namespace {
@@ -168,6 +169,58 @@ TEST_F(ExpandFileTest, TempFileThatCannotBeCreatedRaisesIoError) {
     writeArchive(validArchive({{"Main.bmp", pattern(10)}}));
     fs::create_directory("BriImage.bmp");
     EXPECT_THROW(archive.ExpandFile("Main.bmp"), IoError);
+}
+
+// What may stand under a temporary file's name before the extraction, and what it must find
+// afterwards: the player's file is never written through, and only a regular file is replaced.
+struct TakenName {
+    const char* what;
+    void (*prepare)();
+    bool replaced; // the extraction goes on with a new file of ours
+};
+
+TEST_F(ExpandFileTest, NeverWritesThroughANameItDidNotMake) {
+    const Bytes picture = pattern(300, 5);
+    writeArchive(validArchive({{"Main.bmp", picture}}));
+    const Bytes players = pattern(20, 9);
+    const TakenName cases[] = {
+        {"stale file",
+         [] {
+             writeBytes("BriImage.bmp", {1, 2, 3});
+         },
+         true},
+        {"hard link to the player's file",
+         [] { fs::create_hard_link("players.txt", "BriImage.bmp"); }, true},
+        {"link to the player's file", [] { fs::create_symlink("players.txt", "BriImage.bmp"); },
+         false},
+        {"link to nowhere", [] { fs::create_symlink("elsewhere/new.txt", "BriImage.bmp"); }, false},
+        {"folder", [] { fs::create_directory("BriImage.bmp"); }, false},
+        {"FIFO", [] { ASSERT_EQ(::mkfifo("BriImage.bmp", 0644), 0); }, false},
+    };
+    for (const TakenName& c : cases) {
+        fs::remove_all("BriImage.bmp");
+        fs::remove_all("elsewhere");
+        fs::create_directory("elsewhere");
+        writeBytes("players.txt", players);
+        c.prepare();
+
+        if (c.replaced) {
+            EXPECT_EQ(archive.ExpandFile("Main.bmp"), "BriImage.bmp") << c.what;
+            EXPECT_EQ(fs::symlink_status("BriImage.bmp").type(), fs::file_type::regular) << c.what;
+            EXPECT_EQ(readBytes("BriImage.bmp"), picture) << c.what;
+        } else {
+            try {
+                archive.ExpandFile("Main.bmp");
+                ADD_FAILURE() << c.what << ": extracted";
+            } catch (const IoError& e) {
+                EXPECT_EQ(e.fault(), IoFault::AccessDenied) << c.what;
+                EXPECT_STREQ(e.what(), "File access denied") << c.what;
+            }
+            EXPECT_NE(fs::symlink_status("BriImage.bmp").type(), fs::file_type::regular) << c.what;
+        }
+        EXPECT_EQ(readBytes("players.txt"), players) << c.what;
+        EXPECT_TRUE(fs::is_empty("elsewhere")) << c.what;
+    }
 }
 
 TEST_F(ExpandFileTest, WrongFirstRecordGoesToTheHostAndExtractsNothing) {

@@ -6,21 +6,29 @@
 #include <filesystem>
 #include <span>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace brikko {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::readBytes;
 using testing::writeBytes;
 
 const char* const kStartUpFiles[] = {"BriImage.bmp",  "BriSound0.wav", "BriSound1.wav",
                                      "BriSound2.wav", "BriSound3.wav", "BriSound4.wav",
                                      "BriMusic.mid"};
 
+// Makes the file the way an extraction does.
+void make(const std::string& name) {
+    UniqueFd fd = CreateTempFile(name);
+    ASSERT_EQ(::write(fd.get(), "x", 1), 1);
+}
+
 TEST(DeleteTempFiles, DeletesThePictureThenClosesThePlayersThenDeletesTheRest) {
     testing::TempDir dir;
-    for (const char* name : kStartUpFiles) writeBytes(name, {1, 2, 3});
-    writeBytes("BriSound5.wav", {1});
+    for (const char* name : kStartUpFiles) make(name);
+    make("BriSound5.wav");
     writeBytes("brikko.dat", {1});
 
     int closes = 0;
@@ -40,10 +48,15 @@ TEST(DeleteTempFiles, DeletesThePictureThenClosesThePlayersThenDeletesTheRest) {
 
 TEST(DeleteTempFiles, IgnoresEveryFailure) {
     testing::TempDir dir;
-    // The picture is missing, one sound cannot be deleted and the players fail to close.
+    // The picture is gone already, one sound became a folder that cannot be deleted and the
+    // players fail to close.
+    make("BriImage.bmp");
+    fs::remove("BriImage.bmp");
+    make("BriSound1.wav");
+    fs::remove("BriSound1.wav");
     fs::create_directories("BriSound1.wav/inside");
-    writeBytes("BriSound3.wav", {1});
-    writeBytes("BriMusic.mid", {1});
+    make("BriSound3.wav");
+    make("BriMusic.mid");
 
     bool closed = false;
     EXPECT_NO_THROW(DeleteTempFiles([&] {
@@ -51,8 +64,38 @@ TEST(DeleteTempFiles, IgnoresEveryFailure) {
         throw std::runtime_error("MMSYSTEM error");
     }));
     EXPECT_TRUE(closed);
+    EXPECT_TRUE(fs::exists("BriSound1.wav/inside"));
     EXPECT_FALSE(fs::exists("BriSound3.wav"));
     EXPECT_FALSE(fs::exists("BriMusic.mid"));
+}
+
+TEST(DeleteTempFiles, LeavesEveryFileThisRunDidNotMake) {
+    testing::TempDir dir;
+    // The player's own files under those names, and ones another copy of the game made in
+    // place of ours after we made them.
+    for (const char* name : kStartUpFiles) writeBytes(name, {7});
+    make("BriSound2.wav");
+    make("BriMusic.mid");
+    fs::remove("BriMusic.mid");
+    writeBytes("BriMusic.mid", {8});
+
+    DeleteTempFiles({});
+
+    for (const char* name : kStartUpFiles)
+        EXPECT_EQ(fs::exists(name), std::string_view(name) != "BriSound2.wav") << name;
+    EXPECT_EQ(readBytes("BriImage.bmp"), (std::vector<unsigned char>{7}));
+    EXPECT_EQ(readBytes("BriMusic.mid"), (std::vector<unsigned char>{8}));
+}
+
+TEST(DeleteTempFiles, AFileOfTheSameNameInAnotherFolderIsNotOurs) {
+    testing::TempDir first;
+    make("BriImage.bmp");
+    {
+        testing::TempDir second;
+        writeBytes("BriImage.bmp", {7});
+        DeleteTempFiles({});
+        EXPECT_TRUE(fs::exists("BriImage.bmp"));
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The game tick: falling, landing, rows, scores, levels, the next figure and the end of a game.
 
 #include "engine/engine_fixture.h"
+#include "platform/io_error.h"
 
 namespace brikko::testing {
 namespace {
@@ -258,6 +259,29 @@ TEST_F(TickTest, AFigureThatFindsNoRoomEndsTheGame) {
             expected[7 * 16 + 15] = 3;
         EXPECT_EQ(state().Glass, expected);
     }
+}
+
+TEST_F(TickTest, AGameOverWhoseTableCannotBeWrittenStillResetsTheWindow) {
+    Running(2);
+    engine.Score = 500;
+    ClearFigure();
+    Cell(3, 0) = 1; // the next square finds no room
+    Place(0, 0, 6, 14);
+    engine.NextFigNo = 0;
+    fake.dialogs.onTestTable_ = [] { throw IoError(IoFault::DiskWriteError); };
+
+    // The error goes on to the handler that reports it.
+    EXPECT_THROW(engine.tBrikkoTimer(), IoError);
+
+    EXPECT_FALSE(engine.InGame);
+    EXPECT_FALSE(fake.tBrikko.enabled_);
+    EXPECT_FALSE(fake.view.enabled_[Button::sbPause]);
+    EXPECT_FALSE(fake.view.enabled_[Button::sbSave]);
+    EXPECT_EQ(engine.Level, 0);
+    EXPECT_EQ(engine.Score, 0);
+    EXPECT_FALSE(fake.view.visible_[Box::pbNext]);
+    EXPECT_FALSE(fake.view.visible_[Box::pbField]);
+    fake.dialogs.onTestTable_ = nullptr;
 }
 
 TEST_F(TickTest, TheLandingThatEndsTheGameScoresItsRowsButRaisesNoLevel) {

@@ -4,6 +4,10 @@
 #include <QFile>
 #include <QImageReader>
 #include <QPixmap>
+#include <vector>
+
+#include "platform/binary_file.h"
+#include "platform/io_error.h"
 
 namespace brikko {
 
@@ -22,10 +26,16 @@ bool hasIconHeader(const QByteArray& bytes) {
 
 std::optional<QIcon> loadIconFile(const QString& fileName) {
     if (fileName.isEmpty()) return std::nullopt;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    // Read one byte past the cap, so a file that grows meanwhile is still refused.
-    QByteArray bytes = file.read(kMaxIconFileBytes + 1);
+    // Read one byte past the cap, so a file that grows meanwhile is still refused. A name that
+    // is no regular file (a FIFO would wait for a writer at every minimise) reads nothing.
+    std::vector<std::uint8_t> read;
+    try {
+        read = readFileUpTo(QFile::encodeName(fileName).toStdString(),
+                            std::size_t(kMaxIconFileBytes) + 1);
+    } catch (const IoError&) {
+        return std::nullopt;
+    }
+    QByteArray bytes(reinterpret_cast<const char*>(read.data()), qsizetype(read.size()));
     if (bytes.size() > kMaxIconFileBytes || !hasIconHeader(bytes)) return std::nullopt;
 
     QBuffer buffer(&bytes);
