@@ -1,7 +1,13 @@
 #include "platform/binary_file.h"
 #include "platform/io_error.h"
 #include "platform/le_bytes.h"
+#include "silent_fifo.h"
 #include "temp_dir.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -49,6 +55,93 @@ TEST(BinaryFile, AtomicWriteIntoAReadOnlyFolderRaisesAndKeepsTheOldFile) {
     EXPECT_THROW(writeFileAtomically("keep.bri", std::vector<std::uint8_t>(3, 0)), IoError);
     ::chmod(".", 0755);
     EXPECT_EQ(readBytes("keep.bri"), (std::vector<unsigned char>{9, 9}));
+}
+
+TEST(BinaryFile, ReadsRefuseAFifoWithoutWaitingForAWriter) {
+    TempDir dir;
+    brikko::testing::SilentFifo fifo("pipe.top");
+    ASSERT_TRUE(fifo.made());
+    fifo.run([] {
+        try {
+            readFileUpTo("pipe.top", 360);
+            ADD_FAILURE() << "a FIFO was read";
+        } catch (const IoError& e) {
+            EXPECT_EQ(e.fault(), IoFault::AccessDenied);
+        }
+        EXPECT_THROW(readFileHead("pipe.top", 1), IoError);
+    });
+    EXPECT_FALSE(fifo.blocked());
+}
+
+TEST(BinaryFile, AtomicWriteKeepsTheFilesPermissions) {
+    TempDir dir;
+    writeBytes("private.bri", {1});
+    ::chmod("private.bri", 0600);
+    writeFileAtomically("private.bri", std::vector<std::uint8_t>(3, 0));
+    writeFileAtomically("new.bri", std::vector<std::uint8_t>(3, 0));
+    struct stat st {};
+    ASSERT_EQ(::stat("private.bri", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat("new.bri", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+// A write killed before its rename: here the file size limit kills the writing process.
+TEST(BinaryFile, AWriteKilledBeforeItsRenameLeavesALeftoverTheNextStartRemoves) {
+    TempDir dir;
+    writeBytes("t.top", std::vector<unsigned char>(360, 7));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        const rlimit small{10, 10};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        writeFileAtomically("t.top", std::vector<std::uint8_t>(360, 1));
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the write was not cut short";
+    std::vector<std::string> leftovers;
+    for (const auto& e : std::filesystem::directory_iterator("."))
+        if (e.path().filename() != "t.top") leftovers.push_back(e.path().filename().string());
+    ASSERT_EQ(leftovers.size(), 1u);
+    EXPECT_EQ(leftovers[0].rfind("t.top.writing-", 0), 0u) << leftovers[0];
+
+    removeWriteLeftovers("t.top");
+    EXPECT_FALSE(std::filesystem::exists(leftovers[0]));
+    EXPECT_EQ(readBytes("t.top"), std::vector<unsigned char>(360, 7));
+}
+
+TEST(BinaryFile, OnlyUnlockedRegularFilesOfTheWritePatternAreLeftovers) {
+    TempDir dir;
+    writeBytes("players.txt", {1});
+    const struct {
+        const char* name;
+        bool leftover;
+    } files[] = {
+        {"t.top.writing-Ab3dE9", true},      {"t.top.writing-Ab3dE", false},
+        {"t.top.writing-Ab3dE9x", false},    {"t.top.writing-Ab3d.9", false},
+        {"t.top.tmp-Ab3dE9", false},         {"other.top.writing-Ab3dE9", false},
+        {"t.top.writing-Ab3dE9.bak", false},
+    };
+    for (const auto& f : files) writeBytes(f.name, {2});
+    std::filesystem::create_directory("t.top.writing-Folder");
+    std::filesystem::create_symlink("players.txt", "t.top.writing-Link01");
+    ASSERT_EQ(::mkfifo("t.top.writing-Fifo01", 0644), 0);
+    // One that a running write holds.
+    writeBytes("t.top.writing-Busy01", {3});
+    const int busy = ::open("t.top.writing-Busy01", O_RDONLY);
+    ASSERT_EQ(::flock(busy, LOCK_EX), 0);
+
+    removeWriteLeftovers("t.top");
+    ::close(busy);
+
+    for (const auto& f : files) EXPECT_EQ(std::filesystem::exists(f.name), !f.leftover) << f.name;
+    for (const char* kept : {"t.top.writing-Folder", "t.top.writing-Link01", "t.top.writing-Fifo01",
+                             "t.top.writing-Busy01", "players.txt"})
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(kept))) << kept;
 }
 
 TEST(LeBytes, FieldsAreLittleEndianAndStringsAreClamped) {

@@ -1,4 +1,5 @@
 #include "platform_qt/qt_app.h"
+#include "silent_fifo.h"
 #include "temp_dir.h"
 
 #include "platform/qt/caption_bar.h"
@@ -179,6 +180,19 @@ TEST_F(BossDialogTest, IconsThatCannotBeLoadedAreIgnoredButTheTitleChanges) {
         EXPECT_EQ(game.windowTitle(), QString::fromUtf8(c.what));
         EXPECT_EQ(iconColour(game.windowIcon()), QColor(Qt::green)) << c.what;
     }
+}
+
+// A FIFO chosen as the icon must not hang the minimise (it waits for a writer when opened).
+TEST_F(BossDialogTest, AFifoAsTheIconIsIgnoredWithoutWaiting) {
+    testing::SilentFifo fifo("pipe.ico");
+    ASSERT_TRUE(fifo.made());
+    boss.cbEnabled->click();
+    boss.eText->setText(QStringLiteral("Quarterly report.doc"));
+    boss.eName->setText(QStringLiteral("pipe.ico"));
+    fifo.run([&] { boss.AppMinimize(&game); });
+    EXPECT_FALSE(fifo.blocked());
+    EXPECT_EQ(game.windowTitle(), QStringLiteral("Quarterly report.doc"));
+    EXPECT_EQ(iconColour(game.windowIcon()), QColor(Qt::green));
 }
 
 TEST_F(BossDialogTest, EmptyTitleIsShownEmpty) {

@@ -1,6 +1,10 @@
 #include "shell/settings_file.h"
 
+#include "file_permissions.h"
 #include "temp_dir.h"
+
+#include <filesystem>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +100,38 @@ TEST(Settings, MissingShortOrUnreadableFilesGiveNoSettings) {
     EXPECT_FALSE(readSettingsFile());
     std::filesystem::create_directory("folder.bri");
     EXPECT_FALSE(readSettingsFile("folder.bri"));
+}
+
+// Something the player has under the name that cannot be read is not the game's to replace;
+// a file cut short is only damaged, and the next exit repairs it.
+TEST(Settings, SaysWhetherAFileThatGaveNoSettingsIsThereUnread) {
+    const struct {
+        const char* what;
+        void (*make)();
+        bool unreadable;
+    } cases[] = {
+        {"missing", [] {}, false},
+        {"cut short", [] { writeBytes("brikko.bri", std::vector<unsigned char>(531, 1)); }, false},
+        {"no permission",
+         [] {
+             writeBytes("brikko.bri", std::vector<unsigned char>(532, 1));
+             ::chmod("brikko.bri", 0);
+         },
+         true},
+        {"folder", [] { std::filesystem::create_directory("brikko.bri"); }, true},
+        {"FIFO", [] { ::mkfifo("brikko.bri", 0644); }, true},
+        {"link to a drive not mounted",
+         [] { std::filesystem::create_symlink("/media/none/brikko.bri", "brikko.bri"); }, true},
+    };
+    testing::PermissionsApply permissions;
+    ASSERT_TRUE(permissions.ok());
+    for (const auto& c : cases) {
+        TempDir dir;
+        c.make();
+        const SettingsFileContents read = loadSettingsFile();
+        EXPECT_FALSE(read.record) << c.what;
+        EXPECT_EQ(read.unreadable, c.unreadable) << c.what;
+    }
 }
 
 } // namespace

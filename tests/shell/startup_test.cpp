@@ -6,7 +6,9 @@
 #include <QTimer>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include "file_permissions.h"
 #include "platform_qt/fake_message_presenter.h"
 #include "platform_qt/qt_app.h"
 #include "shell/boss_dialog.h"
@@ -135,6 +137,96 @@ TEST_F(StartupTest, RunFromSplashToCloseWritesTheSettings) {
     EXPECT_TRUE(written->MusicOn);
     EXPECT_FALSE(written->BossEnabled);
     EXPECT_EQ(written->BossTitle, "MS Word - for example...");
+}
+
+const char* const kTempNames[] = {"BriImage.bmp",  "BriMusic.mid",  "BriSound0.wav",
+                                  "BriSound1.wav", "BriSound2.wav", "BriSound3.wav",
+                                  "BriSound4.wav"};
+
+TEST_F(StartupTest, TemporaryNamesTakenByLinksStopTheStartAndNoTargetIsWritten) {
+    testing::writeTestArchive();
+    fs::create_directory("mine");
+    for (const char* temp : kTempNames) {
+        testing::writeBytes(std::string("mine/") + temp, {'k', 'e', 'e', 'p'});
+        fs::create_symlink(std::string("mine/") + temp, temp);
+    }
+
+    EXPECT_EQ(run(), 1);
+    ASSERT_EQ(messages.requests.size(), 1u);
+    EXPECT_EQ(messages.requests[0].text, "File access denied");
+    EXPECT_EQ(messages.requests[0].icon, MessageIcon::Error);
+    EXPECT_FALSE(anyProgramWindow());
+    for (const char* temp : kTempNames) {
+        EXPECT_TRUE(fs::is_symlink(temp)) << temp;
+        EXPECT_EQ(testing::readBytes(std::string("mine/") + temp),
+                  (std::vector<unsigned char>{'k', 'e', 'e', 'p'}))
+            << temp;
+    }
+    EXPECT_FALSE(fs::exists("brikko.bri"));
+}
+
+TEST_F(StartupTest, AFailedStartLeavesThePlayersFilesOfTheTemporaryNames) {
+    std::vector<unsigned char> bytes(49, 0); // one entry "other.bmp" of one byte
+    const std::string name = "other.bmp";
+    bytes[0] = static_cast<unsigned char>(name.size());
+    std::copy(name.begin(), name.end(), bytes.begin() + 1);
+    bytes[16] = 1;
+    testing::writeBytes("brikko.dat", bytes);
+    for (const char* temp : kTempNames) testing::writeBytes(temp, {'m', 'i', 'n', 'e'});
+
+    EXPECT_EQ(run(), 1);
+    ASSERT_EQ(messages.requests.size(), 1u);
+    EXPECT_EQ(messages.requests[0].text, "BRIKKO can't start. Error in data file...");
+    for (const char* temp : kTempNames)
+        EXPECT_EQ(testing::readBytes(temp), (std::vector<unsigned char>{'m', 'i', 'n', 'e'}))
+            << temp;
+}
+
+TEST_F(StartupTest, SettingsThatCannotBeReadAreLeftAsTheyAreAndNothingIsSaid) {
+    testing::writeTestArchive();
+    SettingsRecord stored;
+    stored.WindowLeft = 11;
+    stored.BossTitle = "Mine";
+    stored.BossEnabled = true;
+    writeSettingsFile(stored);
+    const std::vector<unsigned char> before = testing::readBytes("brikko.bri");
+    ASSERT_EQ(::chmod("brikko.bri", 0), 0);
+
+    bool started = false;
+    int code = -1;
+    {
+        testing::PermissionsApply permissions;
+        ASSERT_TRUE(permissions.ok());
+        code = run([&](const ProgramWindows& windows) {
+            started = true;
+            // The run goes on with the defaults.
+            EXPECT_EQ(windows.fmBoss->bossTitle(), "MS Word - for example...");
+            EXPECT_FALSE(windows.fmBoss->bossEnabled());
+            QTimer::singleShot(0, windows.fmGame, [game = windows.fmGame] { game->close(); });
+        });
+    }
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(started);
+    EXPECT_TRUE(messages.requests.empty());
+    struct stat st {};
+    ASSERT_EQ(::stat("brikko.bri", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0u);
+    EXPECT_EQ(testing::readBytes("brikko.bri"), before);
+}
+
+TEST_F(StartupTest, TheStartRemovesWhatKilledWritesOfItsFilesLeftBehind) {
+    testing::writeTestArchive();
+    const char* const leftovers[] = {"brikko.top.writing-Ab3dE9", "brikko3.sav.writing-x1y2z3",
+                                     "brikko.bri.writing-QQ00QQ"};
+    for (const char* name : leftovers) testing::writeBytes(name, {1});
+    testing::writeBytes("notes.txt.writing-Ab3dE9", {1});
+
+    const int code = run([](const ProgramWindows& windows) {
+        QTimer::singleShot(0, windows.fmGame, [game = windows.fmGame] { game->close(); });
+    });
+    EXPECT_EQ(code, 0);
+    for (const char* name : leftovers) EXPECT_FALSE(fs::exists(name)) << name;
+    EXPECT_TRUE(fs::exists("notes.txt.writing-Ab3dE9"));
 }
 
 } // namespace

@@ -73,6 +73,29 @@ TEST(MidiFileTest, GathersTheProgramsOfEveryTrackAndChannel) {
     EXPECT_EQ(midi->programs, expected);
 }
 
+// The synthesizer refuses a whole file over a tempo, SMPTE offset, time or key signature of
+// another length than theirs (sequencers write some empty), stops at a tempo of zero, and
+// refuses an end of track that carries data. Such events reach it as text events it skips.
+TEST(MidiFileTest, MetaEventsTheSynthesizerRefusesBecomeTextEvents) {
+    const Bytes head{0x00, 0xFF, 0x58, 0x00,                      // time signature, empty
+                     0x00, 0xFF, 0x59, 0x01, 0x00,                // key signature, one byte short
+                     0x10, 0xFF, 0x51, 0x03, 0x00, 0x00, 0x00,    // tempo zero, 16 ticks in
+                     0x00, 0xFF, 0x54, 0x00,                      // SMPTE offset, empty
+                     0x00, 0xFF, 0x58, 0x04, 4,    2,    24,   8, // a good time signature stays
+                     0x00, 0x90, 0x3C, 0x64, 0x30, 0x3C, 0x00};
+    Bytes events = head;
+    testing::append(events, {0x00, 0xFF, 0x2F, 0x02, 0xAA, 0xBB});
+    const Bytes file = testing::standardMidiFile(0, 1, testing::trackChunk(events));
+
+    Bytes harmless = head;
+    for (const std::size_t typeAt : {2u, 6u, 11u, 18u}) harmless[typeAt] = 0x01;
+    testing::append(harmless, {0x00, 0xFF, 0x2F, 0x00});
+    const auto midi = readMidiFile(file.data(), file.size());
+    ASSERT_TRUE(midi.has_value());
+    EXPECT_EQ(midi->bytes, testing::standardMidiFile(0, 1, testing::trackChunk(harmless)));
+    EXPECT_EQ(midi->totalTicks, 0x10 + 0x30);
+}
+
 struct Refused {
     const char* name;
     Bytes file;
@@ -117,19 +140,38 @@ Bytes realTimeByteInTrack() {
                                      testing::trackChunk({0x00, 0xF8, 0x00, 0xFF, 0x2F, 0x00}));
 }
 
+Bytes smpteDivision() {
+    return testing::standardMidiFile(0, 1, testing::trackChunk(testing::noteEvents(2, 24, 0)),
+                                     0xE250); // 30 frames a second, 80 ticks a frame
+}
+
+Bytes onlySilentNotes() {
+    // A program change and a note-on of velocity 0, which is a note-off.
+    return testing::standardMidiFile(
+        0, 1,
+        testing::trackChunk({0x00, 0xC0, 0x05, 0x00, 0x90, 0x3C, 0x00, 0x60, 0xFF, 0x2F, 0x00}));
+}
+
+Bytes noLength() {
+    return testing::standardMidiFile(
+        0, 1,
+        testing::trackChunk({0x00, 0x90, 0x3C, 0x64, 0x00, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00}));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, RefusedMidi,
-    ::testing::Values(Refused{"Empty", {}}, Refused{"Text", {'h', 'e', 'l', 'l', 'o', '\n'}},
-                      Refused{"Wave", testing::waveFile(10)},
-                      Refused{"HeaderOnly",
-                              cut(testing::shortTune(), testing::shortTune().size() - 14)},
-                      Refused{"TrackCut", cut(testing::shortTune(), 5)},
-                      Refused{"NoTracks", testing::standardMidiFile(0, 0, {})},
-                      Refused{"RunningStatusWithoutStatus", runningStatusWithoutStatus()},
-                      Refused{"MoreTracksPromised", moreTracksPromised()},
-                      Refused{"RealTimeByteInTrack", realTimeByteInTrack()},
-                      Refused{"RiffWithoutData", riffWithoutData()},
-                      Refused{"RmiDataPastEnd", rmiDataPastEnd()}),
+    ::testing::Values(
+        Refused{"Empty", {}}, Refused{"Text", {'h', 'e', 'l', 'l', 'o', '\n'}},
+        Refused{"Wave", testing::waveFile(10)},
+        Refused{"HeaderOnly", cut(testing::shortTune(), testing::shortTune().size() - 14)},
+        Refused{"TrackCut", cut(testing::shortTune(), 5)},
+        Refused{"NoTracks", testing::standardMidiFile(0, 0, {})},
+        Refused{"RunningStatusWithoutStatus", runningStatusWithoutStatus()},
+        Refused{"MoreTracksPromised", moreTracksPromised()},
+        Refused{"RealTimeByteInTrack", realTimeByteInTrack()},
+        Refused{"RiffWithoutData", riffWithoutData()}, Refused{"RmiDataPastEnd", rmiDataPastEnd()},
+        Refused{"SmpteDivision", smpteDivision()}, Refused{"OnlySilentNotes", onlySilentNotes()},
+        Refused{"NoLength", noLength()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

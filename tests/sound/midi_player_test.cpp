@@ -1,4 +1,5 @@
 #include "player_fixture.h"
+#include "silent_fifo.h"
 
 #include <SDL_mixer.h>
 
@@ -45,11 +46,35 @@ Bytes cutTune() {
     return b;
 }
 
+// Music the synthesizer would take and end at once: the bar would jump to its end and the tick
+// would start it again and again.
+Bytes smpteTune() {
+    return testing::standardMidiFile(0, 1, testing::trackChunk(testing::noteEvents(4, 24, 0)),
+                                     0xE728); // 25 frames a second, 40 ticks a frame
+}
+
+Bytes tuneWithoutNotes() {
+    return testing::standardMidiFile(
+        0, 1, testing::trackChunk({0x00, 0xC0, 0x05, 0x60, 0xFF, 0x2F, 0x00}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, MidiPlayerRefuses,
                          ::testing::Values(NotMusic{"Text", {'M', 'T', 'h', 'x', ' ', 'n', 'o'}},
                                            NotMusic{"Wave", testing::waveFile(50)},
-                                           NotMusic{"DamagedMidi", cutTune()}),
+                                           NotMusic{"DamagedMidi", cutTune()},
+                                           NotMusic{"SmpteTime", smpteTune()},
+                                           NotMusic{"NoNotes", tuneWithoutNotes()}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A FIFO chosen with F7 would wait for a writer when opened, and hang the game with it.
+TEST_F(MidiPlayerTest, AFifoIsRefusedWithoutWaiting) {
+    testing::SilentFifo fifo("pipe.mid");
+    ASSERT_TRUE(fifo.made());
+    player().SetFileName("pipe.mid");
+    fifo.run([&] { EXPECT_THROW(player().Open(), MediaError); });
+    EXPECT_FALSE(fifo.blocked());
+    EXPECT_FALSE(player().IsOpen());
+}
 
 TEST_F(MidiPlayerTest, OpenFailsOnAMissingFile) {
     player().SetFileName("missing.mid");
@@ -85,10 +110,23 @@ TEST_P(MidiPlayerPlays, ToTheEndWherePositionEqualsLengthInTicks) {
     EXPECT_EQ(player().Position(), player().Length());
 }
 
+// Empty time signature, key signature, tempo and SMPTE offset, as some sequencers write them,
+// and an end of track that carries a byte: the synthesizer refuses a file over any of them.
+Bytes tuneWithEmptyMetaEvents() {
+    Bytes events{0x00, 0xFF, 0x58, 0x00, 0x00, 0xFF, 0x59, 0x00,
+                 0x00, 0xFF, 0x51, 0x00, 0x00, 0xFF, 0x54, 0x00};
+    Bytes notes = testing::noteEvents(4, 24, 0);
+    notes.resize(notes.size() - 1); // the end of track's length
+    testing::append(notes, {0x01, 0x00});
+    testing::append(events, notes);
+    return testing::standardMidiFile(0, 1, testing::trackChunk(events));
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, MidiPlayerPlays,
                          ::testing::Values(Tune{"FormatZero", shortTune(), 96},
                                            Tune{"TwoTracks", testing::twoTrackTune(), 88},
-                                           Tune{"Rmi", testing::rmiWrap(shortTune()), 96}),
+                                           Tune{"Rmi", testing::rmiWrap(shortTune()), 96},
+                                           Tune{"EmptyMetaEvents", tuneWithEmptyMetaEvents(), 96}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MidiPlayerTest, PlayAtTheEndStartsAgainFromTheBeginning) {
