@@ -13,7 +13,7 @@ packages=(
   libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont
   fonts-liberation2 fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-  librsvg2-bin sox abcmidi imagemagick bc python3
+  librsvg2-bin sox abcmidi imagemagick bc python3 xvfb
   desktop-file-utils appstream
 )
 
