@@ -111,7 +111,7 @@ std::string Archive::ExpandFile(const std::string& Name) {
     const std::int64_t dataStart = dataAreaStart + offset;
     if (::lseek(data.get(), off_t(dataStart), SEEK_SET) < 0) throw IoError::fromErrno(errno, false);
 
-    UniqueFd temp = CreateTempFile(tempName);
+    UniqueFd temp = createTempFile(tempName);
 
     const std::size_t fullBlocks = std::size_t(size) / kCopyBlockBytes;
     const std::size_t rest = std::size_t(size) % kCopyBlockBytes;

@@ -39,7 +39,7 @@ std::string soundTempFile(int number) {
     return "BriSound" + std::to_string(number) + ".wav";
 }
 
-UniqueFd CreateTempFile(const std::string& name) {
+UniqueFd createTempFile(const std::string& name) {
     struct stat st {};
     if (::lstat(name.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode)) throw IoError(IoFault::AccessDenied, EEXIST);

@@ -21,7 +21,7 @@ std::string soundTempFile(int number);
 // this run's. A regular file already there is taken for a stale one and replaced; anything else
 // under the name (a link, a folder, a FIFO) is refused with "File access denied", and nothing
 // is ever written through it.
-UniqueFd CreateTempFile(const std::string& name);
+UniqueFd createTempFile(const std::string& name);
 
 // Deletes the picture file, runs closePlayers (the players hold the sound files open), then
 // deletes the five sound files of a normal start and the music file: each only when it is still

@@ -153,7 +153,7 @@ std::vector<AddressEntry> systemBusAddress() {
 
 } // namespace
 
-std::vector<std::string> BypassSilentBuses(std::chrono::milliseconds patience) {
+std::vector<std::string> bypassSilentBuses(std::chrono::milliseconds patience) {
     Probe probes[] = {
         {"DBUS_SESSION_BUS_ADDRESS"}, {"DBUS_SYSTEM_BUS_ADDRESS"}, {"AT_SPI_BUS_ADDRESS"}};
     connectProbe(probes[0], sessionBusAddress());

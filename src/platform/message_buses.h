@@ -22,6 +22,6 @@ inline constexpr char kSilentBusAddress[] = "unix:path=/dev/null/silent-bus";
 // kSilentBusAddress. Returns the names of the variables it changed. Call it before any thread
 // starts: it changes the environment.
 std::vector<std::string>
-BypassSilentBuses(std::chrono::milliseconds patience = std::chrono::milliseconds(1000));
+bypassSilentBuses(std::chrono::milliseconds patience = std::chrono::milliseconds(1000));
 
 } // namespace brikko

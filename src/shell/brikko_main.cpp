@@ -30,7 +30,7 @@ constexpr char kStartCaption[] = "BRIKKO Classic 1.05";
 
 // A run killed while it rewrote one of the player's files leaves that write's temporary file
 // beside it; the next start clears such leftovers away.
-void RemoveWriteLeftovers() {
+void removeLeftoversOfKilledWrites() {
     removeWriteLeftovers(kTopFileName);
     for (int slot = 1; slot <= kSlotCount; ++slot) removeWriteLeftovers(slotFileName(slot));
     removeWriteLeftovers(kSettingsFileName);
@@ -48,7 +48,7 @@ int BrikkoMain(int argc, char** argv, const ProgramHooks& hooks) {
         return 1;
     }
     QApplication::setWindowIcon(programIcon());
-    RemoveWriteLeftovers();
+    removeLeftoversOfKilledWrites();
 
     DataFileBox dataFileBox;
     Archive archive(dataFileBox, kArchiveName);

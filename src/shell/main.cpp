@@ -7,7 +7,7 @@
 
 int main(int argc, char** argv) {
     // Before any library connects to a bus: one that never answers must not hold the start.
-    for (const std::string& variable : brikko::BypassSilentBuses())
+    for (const std::string& variable : brikko::bypassSilentBuses())
         std::fprintf(stderr, "brikko: the bus of %s does not answer; going on without it\n",
                      variable.c_str());
     return brikko::BrikkoMain(argc, argv);

@@ -21,7 +21,7 @@ const char* const kStartUpFiles[] = {"BriImage.bmp",  "BriSound0.wav", "BriSound
 
 // Makes the file the way an extraction does.
 void make(const std::string& name) {
-    UniqueFd fd = CreateTempFile(name);
+    UniqueFd fd = createTempFile(name);
     ASSERT_EQ(::write(fd.get(), "x", 1), 1);
 }
 

@@ -263,22 +263,22 @@ TEST_F(TickTest, AFigureThatFindsNoRoomEndsTheGame) {
 
 TEST_F(TickTest, AGameOverWhoseTableCannotBeWrittenStillResetsTheWindow) {
     Running(2);
-    engine.Score = 500;
+    state().Score = 500;
     ClearFigure();
     Cell(3, 0) = 1; // the next square finds no room
     Place(0, 0, 6, 14);
-    engine.NextFigNo = 0;
+    state().NextFigNo = 0;
     fake.dialogs.onTestTable_ = [] { throw IoError(IoFault::DiskWriteError); };
 
     // The error goes on to the handler that reports it.
     EXPECT_THROW(engine.tBrikkoTimer(), IoError);
 
-    EXPECT_FALSE(engine.InGame);
+    EXPECT_FALSE(state().InGame);
     EXPECT_FALSE(fake.tBrikko.enabled_);
     EXPECT_FALSE(fake.view.enabled_[Button::sbPause]);
     EXPECT_FALSE(fake.view.enabled_[Button::sbSave]);
-    EXPECT_EQ(engine.Level, 0);
-    EXPECT_EQ(engine.Score, 0);
+    EXPECT_EQ(state().Level, 0);
+    EXPECT_EQ(state().Score, 0);
     EXPECT_FALSE(fake.view.visible_[Box::pbNext]);
     EXPECT_FALSE(fake.view.visible_[Box::pbField]);
     fake.dialogs.onTestTable_ = nullptr;

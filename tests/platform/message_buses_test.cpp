@@ -142,7 +142,7 @@ TEST(MessageBuses, OnlyABusThatTakesTheConnectionAndNeverAnswersIsBypassed) {
     ::unsetenv("AT_SPI_BUS_ADDRESS");
     for (const auto& c : cases) {
         ::setenv("DBUS_SESSION_BUS_ADDRESS", c.address.c_str(), 1);
-        const std::vector<std::string> changed = BypassSilentBuses(300ms);
+        const std::vector<std::string> changed = bypassSilentBuses(300ms);
         EXPECT_EQ(changed, c.bypassed ? std::vector<std::string>{"DBUS_SESSION_BUS_ADDRESS"}
                                       : std::vector<std::string>{})
             << c.what;
@@ -163,7 +163,7 @@ TEST(MessageBuses, EveryBusIsAskedAndEachSilentOneBypassed) {
     ::setenv("DBUS_SYSTEM_BUS_ADDRESS", ("unix:path=" + here + "/silent").c_str(), 1);
     ::setenv("AT_SPI_BUS_ADDRESS", ("unix:path=" + here + "/silent").c_str(), 1);
 
-    EXPECT_EQ(BypassSilentBuses(300ms),
+    EXPECT_EQ(bypassSilentBuses(300ms),
               (std::vector<std::string>{"DBUS_SYSTEM_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS"}));
     EXPECT_STREQ(std::getenv("DBUS_SESSION_BUS_ADDRESS"),
                  ("unix:path=" + here + "/answers").c_str());

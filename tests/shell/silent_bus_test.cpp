@@ -94,14 +94,14 @@ std::optional<std::string> findProgram(const char* name) {
     return std::nullopt;
 }
 
-// A child process with the test's environment and the changes given; its standard output is
+// A child process with the test's environment and the changes given; one of its outputs is
 // read by the test.
 class Child {
 public:
-    // `outputFd` is where the child writes what the test reads: 1, or another descriptor; with
-    // another one the child's own standard error goes nowhere.
+    // `outputFd` is where the child writes what the test reads; past 2, the child's own standard
+    // error goes nowhere.
     Child(const std::vector<std::string>& argv, const std::map<std::string, std::string>& changes,
-          int outputFd = 1) {
+          int outputFd) {
         std::vector<std::string> env;
         for (char** e = environ; *e != nullptr; ++e) {
             const std::string entry = *e;
@@ -120,7 +120,7 @@ public:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], outputFd);
-        if (outputFd != 1) posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        if (outputFd > 2) posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         if (::posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), envp.data()) != 0)
             pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
@@ -211,7 +211,7 @@ TEST_P(SilentBusStart, PaintsItsWindowWithoutWaitingOnTheBus) {
     std::map<std::string, std::string> env = {
         {"QT_QPA_PLATFORM", c.platform},
         {"SDL_AUDIODRIVER", "dummy"},
-        {"BRIKKO_REPORT_FIRST_PAINT", "1"},
+        {"QT_LOGGING_RULES", "brikko.startup.info=true"},
         {"XDG_RUNTIME_DIR", (dir.path() / "runtime").string()},
         {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (dir.path() / "no-bus").string()},
         {"DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + (dir.path() / "no-bus").string()},
@@ -229,9 +229,9 @@ TEST_P(SilentBusStart, PaintsItsWindowWithoutWaitingOnTheBus) {
         env["DISPLAY"] = display->display();
     }
 
-    Child program({BRIKKO_PROGRAM_PATH}, env);
+    Child program({BRIKKO_PROGRAM_PATH}, env, 2);
     ASSERT_TRUE(program.started());
-    EXPECT_TRUE(program.waitForOutput("brikko: first paint", Clock::now() + kPaintDeadline))
+    EXPECT_TRUE(program.waitForOutput("brikko.startup: first paint", Clock::now() + kPaintDeadline))
         << "no first paint; the program said: " << program.output();
     EXPECT_GE(bus.connections(), 1) << "the program never reached the silent bus";
 }

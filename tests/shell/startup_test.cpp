@@ -197,12 +197,13 @@ TEST_F(StartupTest, SettingsThatCannotBeReadAreLeftAsTheyAreAndNothingIsSaid) {
     {
         testing::PermissionsApply permissions;
         ASSERT_TRUE(permissions.ok());
-        code = run([&](const ProgramWindows& windows) {
+        code = run([&](GameShell& shell) {
             started = true;
             // The run goes on with the defaults.
-            EXPECT_EQ(windows.fmBoss->bossTitle(), "MS Word - for example...");
-            EXPECT_FALSE(windows.fmBoss->bossEnabled());
-            QTimer::singleShot(0, windows.fmGame, [game = windows.fmGame] { game->close(); });
+            EXPECT_EQ(shell.fmBoss()->bossTitle(), "MS Word - for example...");
+            EXPECT_FALSE(shell.fmBoss()->bossEnabled());
+            TfmGame* fmGame = &shell.fmGame();
+            QTimer::singleShot(0, fmGame, [fmGame] { fmGame->close(); });
         });
     }
     EXPECT_EQ(code, 0);
@@ -221,8 +222,9 @@ TEST_F(StartupTest, TheStartRemovesWhatKilledWritesOfItsFilesLeftBehind) {
     for (const char* name : leftovers) testing::writeBytes(name, {1});
     testing::writeBytes("notes.txt.writing-Ab3dE9", {1});
 
-    const int code = run([](const ProgramWindows& windows) {
-        QTimer::singleShot(0, windows.fmGame, [game = windows.fmGame] { game->close(); });
+    const int code = run([](GameShell& shell) {
+        TfmGame* fmGame = &shell.fmGame();
+        QTimer::singleShot(0, fmGame, [fmGame] { fmGame->close(); });
     });
     EXPECT_EQ(code, 0);
     for (const char* name : leftovers) EXPECT_FALSE(fs::exists(name)) << name;
