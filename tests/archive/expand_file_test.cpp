@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <limits>
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace brikko {
 namespace {
@@ -203,6 +205,9 @@ TEST_F(ExpandFileTest, NeverWritesThroughANameItDidNotMake) {
         fs::create_directory("elsewhere");
         writeBytes("players.txt", players);
         c.prepare();
+        // A reader on a FIFO, so that writing into it would not wait but show.
+        const bool fifo = fs::symlink_status("BriImage.bmp").type() == fs::file_type::fifo;
+        const int reader = fifo ? ::open("BriImage.bmp", O_RDONLY | O_NONBLOCK) : -1;
 
         if (c.replaced) {
             EXPECT_EQ(archive.ExpandFile("Main.bmp"), "BriImage.bmp") << c.what;
@@ -220,6 +225,11 @@ TEST_F(ExpandFileTest, NeverWritesThroughANameItDidNotMake) {
         }
         EXPECT_EQ(readBytes("players.txt"), players) << c.what;
         EXPECT_TRUE(fs::is_empty("elsewhere")) << c.what;
+        if (reader >= 0) {
+            char byte = 0;
+            EXPECT_LE(::read(reader, &byte, 1), 0) << c.what << ": written into";
+            ::close(reader);
+        }
     }
 }
 

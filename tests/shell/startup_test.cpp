@@ -151,7 +151,14 @@ TEST_F(StartupTest, TemporaryNamesTakenByLinksStopTheStartAndNoTargetIsWritten) 
         fs::create_symlink(std::string("mine/") + temp, temp);
     }
 
-    EXPECT_EQ(run(), 1);
+    bool started = false;
+    EXPECT_EQ(run([&](GameShell& shell) {
+                  started = true;
+                  TfmGame* fmGame = &shell.fmGame();
+                  QTimer::singleShot(0, fmGame, [fmGame] { fmGame->close(); });
+              }),
+              1);
+    EXPECT_FALSE(started);
     ASSERT_EQ(messages.requests.size(), 1u);
     EXPECT_EQ(messages.requests[0].text, "File access denied");
     EXPECT_EQ(messages.requests[0].icon, MessageIcon::Error);
