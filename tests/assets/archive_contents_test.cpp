@@ -234,6 +234,43 @@ TEST(ArchiveContents, CellColoursDifferInLightness) {
     }
 }
 
+// CIE L* (D65 white) of an sRGB colour: 0 black, 100 white.
+double cieLightness(QColor c) {
+    const auto linear = [](int channel) {
+        const double v = channel / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    const double y =
+        0.2126 * linear(c.red()) + 0.7152 * linear(c.green()) + 0.0722 * linear(c.blue());
+    const double f = y > 216.0 / 24389.0 ? std::cbrt(y) : (24389.0 / 27.0 * y + 16.0) / 116.0;
+    return 116.0 * f - 16.0;
+}
+
+TEST(ArchiveContents, LightnessIsMeasuredInCieLStar) {
+    EXPECT_NEAR(cieLightness(QColor(0, 0, 0)), 0.0, 0.01);
+    EXPECT_NEAR(cieLightness(QColor(255, 255, 255)), 100.0, 0.01);
+    EXPECT_NEAR(cieLightness(QColor(119, 119, 119)), 50.0, 0.3);
+    EXPECT_NEAR(cieLightness(QColor(0, 0, 255)), 32.3, 0.1);
+}
+
+// In greyscale, as a colour-blind player may see them, the faces of any two figure colours
+// still lie at least 8 L* apart in the middle of the cell.
+TEST(ArchiveContents, CellFacesAreAtLeastEightLStarApart) {
+    std::vector<double> lightness;
+    for (int i = 1; i <= 7; ++i) {
+        const Entry* e = find("BLOKO" + std::to_string(i) + ".BMP");
+        ASSERT_NE(e, nullptr);
+        QImage image;
+        ASSERT_TRUE(image.loadFromData(e->data.data(), int(e->data.size()), "BMP"));
+        lightness.push_back(cieLightness(image.pixelColor(image.width() / 2, image.height() / 2)));
+    }
+    for (std::size_t i = 0; i < lightness.size(); ++i)
+        for (std::size_t j = i + 1; j < lightness.size(); ++j)
+            EXPECT_GE(std::abs(lightness[i] - lightness[j]), 8.0)
+                << "cells " << i + 1 << " (L* " << lightness[i] << ") and " << j + 1 << " (L* "
+                << lightness[j] << ")";
+}
+
 class ArchiveSound : public testing::TestWithParam<const char*> {};
 
 TEST_P(ArchiveSound, IsSixteenBitMonoPcmThatNeverClips) {
