@@ -271,6 +271,38 @@ TEST(ArchiveContents, CellFacesAreAtLeastEightLStarApart) {
                 << lightness[j] << ")";
 }
 
+// WCAG contrast ratio of two sRGB colours, 1 to 21.
+double contrastRatio(QColor a, QColor b) {
+    const auto luminance = [](QColor c) {
+        const auto linear = [](int channel) {
+            const double v = channel / 255.0;
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(c.red()) + 0.7152 * linear(c.green()) + 0.0722 * linear(c.blue());
+    };
+    const double la = luminance(a) + 0.05;
+    const double lb = luminance(b) + 0.05;
+    return std::max(la, lb) / std::min(la, lb);
+}
+
+// The score, lines and level panels copy their background from the window picture and draw
+// cyan digits over a black shadow: the face must be dark enough everywhere that the cyan
+// stands out and the shadow between the digits does not run them together.
+TEST(ArchiveContents, NumberPanelFacesLetTheCyanDigitsStandOut) {
+    const Entry* e = find("Brikko.bmp");
+    ASSERT_NE(e, nullptr);
+    QImage image;
+    ASSERT_TRUE(image.loadFromData(e->data.data(), int(e->data.size()), "BMP"));
+    const QColor cyan(19, 248, 255);
+    for (const int top : {76, 122, 170}) {
+        double weakest = 21;
+        for (int y = top; y < top + 13; ++y)
+            for (int x = 155; x < 155 + 87; ++x)
+                weakest = std::min(weakest, contrastRatio(cyan, image.pixelColor(x, y)));
+        EXPECT_GE(weakest, 7.0) << "panel at y " << top;
+    }
+}
+
 class ArchiveSound : public testing::TestWithParam<const char*> {};
 
 TEST_P(ArchiveSound, IsSixteenBitMonoPcmThatNeverClips) {
