@@ -13,6 +13,7 @@ namespace brikko {
 TfmFinal::TfmFinal(QWidget* parent)
     : BrikkoDialog(parent, QStringLiteral("FINAL"), QSize(260, 109),
                    CaptionStyle::BarWithoutCloseBox) {
+    ignoreHeldKeys(); // Space or Enter still held from the game must not close it
     QWidget* area = client();
     Bevel1 = new Bevel(area, QRect(0, 0, 260, 109), Bevel::Shape::Frame);
 

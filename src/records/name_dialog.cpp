@@ -15,6 +15,7 @@ TfmName::TfmName(QWidget* parent, NameDialogEvents* events)
     : BrikkoDialog(parent, QStringLiteral("TOP10"), QSize(289, 94),
                    CaptionStyle::BarWithoutCloseBox),
       events_(events) {
+    ignoreHeldKeys(); // a key still held from the game must not accept it or type a name
     QWidget* area = client();
     Bevel1 = new Bevel(area, QRect(0, 0, 289, 94), Bevel::Shape::Frame);
 

@@ -14,6 +14,7 @@ namespace brikko {
 TfmSavedName::TfmSavedName(QWidget* parent)
     : BrikkoDialog(parent, QStringLiteral("Save game"), QSize(296, 95),
                    CaptionStyle::BarWithoutCloseBox) {
+    ignoreHeldKeys();
     QWidget* area = client();
     Bevel1 = new Bevel(area, QRect(0, 0, 296, 95), Bevel::Shape::Frame);
 

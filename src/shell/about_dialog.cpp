@@ -7,7 +7,6 @@
 #include "platform/qt/text.h"
 #include "platform/qt/url_opener.h"
 
-#include <QFontDatabase>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -32,14 +31,6 @@ QLabel* makeLabel(QWidget* parent, QRect place, Qt::Alignment alignment) {
     return label;
 }
 
-// "Made in RUSSIA" is set in Impact; without it a narrow bold sans looks closest.
-QFont impactFont() {
-    if (QFontDatabase::families().contains(QStringLiteral("Impact"), Qt::CaseInsensitive))
-        return makeFont(QStringLiteral("Impact"), 8);
-    return makeFont(QStringLiteral("Nimbus Sans Narrow"), 8, Bold,
-                    {QStringLiteral("Liberation Sans")});
-}
-
 QFont linkFont(bool underlined) {
     return msSansSerifFont(8, Bold | (underlined ? unsigned(Underline) : 0u));
 }
@@ -54,7 +45,7 @@ TfmAbout::TfmAbout(QWidget* parent)
 
     Label3 = makeLabel(pnOwner, QRect(64, 2, 203, 13), Qt::AlignHCenter);
     Label3->setText(QStringLiteral("Made in RUSSIA"));
-    Label3->setFont(impactFont());
+    Label3->setFont(impactFont(8));
 
     pFlag = new Panel(pnOwner, QRect(64, 16, 204, 104), false, BevelCut::Lowered);
     pbFlag = new PaintBox(pFlag, QRect(1, 1, 202, 102));

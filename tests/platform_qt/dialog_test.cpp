@@ -52,10 +52,18 @@ TEST(BrikkoDialog, ClientAreaLiesBelowTheCaptionBar) {
     EXPECT_TRUE(framed.windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_TRUE(framed.captionBar()->hasCloseBox());
 
-    BrikkoDialog plain(nullptr, QStringLiteral("Slots"), QSize(200, 100), CaptionStyle::Plain);
-    EXPECT_EQ(plain.captionBar(), nullptr);
-    EXPECT_EQ(plain.client()->geometry(), QRect(0, 0, 200, 100));
-    EXPECT_EQ(plain.windowTitle(), QStringLiteral("Slots"));
+    // The system's plain title bar is ours too, so no window manager adds buttons to it.
+    BrikkoDialog plain(nullptr, QStringLiteral("Slots"), QSize(200, 100), CaptionStyle::TitleOnly);
+    ASSERT_NE(plain.captionBar(), nullptr);
+    EXPECT_EQ(plain.captionBar()->text(), QStringLiteral("Slots"));
+    EXPECT_FALSE(plain.captionBar()->hasCloseBox());
+    EXPECT_TRUE(plain.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(plain.client()->geometry(), QRect(1, 21, 200, 100));
+    EXPECT_EQ(plain.size(), QSize(202, 122));
+    EXPECT_FALSE(plain.captionBar()->captionFont().italic());
+    EXPECT_NE(plain.captionBar()->endColor(), QColor(255, 0, 0));
+    plain.setWindowTitle(QStringLiteral("Load game"));
+    EXPECT_EQ(plain.captionBar()->text(), QStringLiteral("Load game"));
 }
 
 TEST(BrikkoDialog, CloseBoxClosesAndEscapeOnlyWhereThereIsOne) {

@@ -123,7 +123,7 @@ TEST_F(RecordsDialogsTest, DialogsHaveTheirLayout) {
         {"table Clear panel", table.Panel2, {128, 221, 85, 28}},
         {"table Association panel", table.Panel3, {229, 221, 85, 28}},
         {"table Ok", table.bbOk, {2, 2, 81, 24}},
-        {"slots client", slotDialog.client(), {0, 0, 173, 211}},
+        {"slots client", slotDialog.client(), {1, 21, 173, 211}},
         {"slots lbSelect", slotDialog.lbSelect, {8, 8, 157, 13}},
         {"slot 1", slotDialog.bbSave[0], {6, 28, 161, 25}},
         {"slot 2", slotDialog.bbSave[1], {6, 56, 161, 25}},
@@ -155,8 +155,16 @@ TEST_F(RecordsDialogsTest, DialogsHaveTheirLayout) {
         ASSERT_NE(c.dialog->captionBar(), nullptr) << c.text;
         EXPECT_EQ(c.dialog->captionBar()->text(), QString::fromUtf8(c.text));
     }
-    EXPECT_EQ(slotDialog.captionBar(), nullptr);
-    EXPECT_FALSE(slotDialog.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    // The slot dialog has the system's plain title: no caption painter, no border icons.
+    EXPECT_EQ(slotDialog.captionStyle(), CaptionStyle::TitleOnly);
+    ASSERT_NE(slotDialog.captionBar(), nullptr);
+    EXPECT_FALSE(slotDialog.captionBar()->hasCloseBox());
+    for (const BrikkoDialog* dialog :
+         {static_cast<BrikkoDialog*>(&result), static_cast<BrikkoDialog*>(&name),
+          static_cast<BrikkoDialog*>(&table), static_cast<BrikkoDialog*>(&slotDialog),
+          static_cast<BrikkoDialog*>(&savedName)})
+        EXPECT_TRUE(dialog->windowFlags().testFlag(Qt::FramelessWindowHint))
+            << dialog->windowTitle().toStdString();
 
     struct Text {
         QWidget* control;

@@ -1,12 +1,15 @@
 #include "platform_qt/qt_app.h"
 
 #include "platform/qt/caption_bar.h"
+#include "platform/qt/fonts.h"
 #include "platform/qt/paint_box.h"
 #include "platform/qt/panels.h"
 #include "platform/qt/url_opener.h"
 #include "shell/about_dialog.h"
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -50,6 +53,14 @@ TEST_F(AboutDialogTest, ShowsTheVersionLinksAndBothKeyColumns) {
     EXPECT_EQ(about.client()->size(), QSize(331, 395));
     EXPECT_EQ(about.lbAbout->text(), QStringLiteral("Brikko Classic version 1.05"));
     EXPECT_EQ(about.Label3->text(), QStringLiteral("Made in RUSSIA"));
+    // Set in a condensed heavy face (Impact or its stand-in), not a plain bold.
+    const QFontInfo madeIn(about.Label3->font());
+    EXPECT_TRUE(madeIn.family() == QStringLiteral("Impact") || madeIn.bold())
+        << madeIn.family().toStdString();
+    const QString line = about.Label3->text();
+    EXPECT_LT(QFontMetrics(about.Label3->font()).horizontalAdvance(line),
+              0.9 * QFontMetrics(arialFont(8, Bold)).horizontalAdvance(line))
+        << madeIn.family().toStdString();
     EXPECT_EQ(about.Label1->text(), QStringLiteral("Keyboard layout:"));
     EXPECT_EQ(about.lbWWW->text(), QStringLiteral("https://brikko.example.org/"));
     EXPECT_EQ(about.lbEMail->text(), QStringLiteral("E-mail: brikko@example.org"));

@@ -3,11 +3,14 @@
 #include "platform/qt/caption_bar.h"
 #include "platform/qt/classic_style.h"
 #include "platform/qt/fonts.h"
+#include "platform/qt/held_keys.h"
+#include "platform/qt/message_box.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 
 namespace brikko {
 
@@ -21,33 +24,40 @@ BrikkoDialog::BrikkoDialog(QWidget* parent, const QString& caption, QSize client
     : QDialog(parent), style_(style) {
     setFont(msSansSerifFont(8));
     setWindowTitle(caption);
-    client_ = new QWidget(this);
-    client_->setFixedSize(clientSize);
-    if (style == CaptionStyle::Plain) {
-        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                       Qt::WindowCloseButtonHint);
-        client_->move(0, 0);
-        setFixedSize(clientSize);
-        return;
-    }
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    caption_ = new TMSOfficeCaption(this);
+    if (style == CaptionStyle::TitleOnly) {
+        caption_ = TMSOfficeCaption::makeStandard(this, false);
+    } else {
+        caption_ = new TMSOfficeCaption(this);
+        caption_->setColorActive(colorFromWindowsValue(255));
+        caption_->setCaptionFont(arialFont(10, Bold | Italic));
+        caption_->setCloseBox(style == CaptionStyle::BarWithCloseBox);
+    }
     caption_->setText(caption);
-    caption_->setColorActive(colorFromWindowsValue(255));
-    caption_->setCaptionFont(arialFont(10, Bold | Italic));
-    caption_->setCloseBox(style == CaptionStyle::BarWithCloseBox);
     caption_->setGeometry(kOutline, kOutline, clientSize.width(), TMSOfficeCaption::kHeight);
     connect(caption_, &TMSOfficeCaption::closeRequested, this, &QDialog::close);
+    client_ = new QWidget(this);
+    client_->setFixedSize(clientSize);
     client_->move(kOutline, kOutline + TMSOfficeCaption::kHeight);
     setFixedSize(clientSize.width() + 2 * kOutline,
                  clientSize.height() + TMSOfficeCaption::kHeight + 2 * kOutline);
 }
 
-void BrikkoDialog::centreOnScreen() {
+void BrikkoDialog::ignoreHeldKeys() {
+    ignoresHeldKeys_ = true;
+    HeldKeys::instance(); // watching from now on, so it knows the keys held when we are shown
+}
+
+void BrikkoDialog::placeOnShow() {
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (place_ == DialogPlace::OwnerCentre && owner && owner->isVisible() &&
+        !owner->isMinimized()) {
+        move(CentredIn(owner->frameGeometry(), frameGeometry().size()));
+        return;
+    }
     QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!shown) return;
-    const QRect area = shown->availableGeometry();
-    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    move(CentredIn(shown->availableGeometry(), size()));
 }
 
 void BrikkoDialog::showEvent(QShowEvent* event) {
@@ -57,8 +67,14 @@ void BrikkoDialog::showEvent(QShowEvent* event) {
         applyClassicStyle(this);
         styled_ = true;
     }
-    centreOnScreen();
+    if (ignoresHeldKeys_) HeldKeys::instance().guard(windowHandle());
+    placeOnShow();
     FormActivate();
+}
+
+void BrikkoDialog::hideEvent(QHideEvent* event) {
+    if (ignoresHeldKeys_ && !event->spontaneous()) HeldKeys::instance().unguard(windowHandle());
+    QDialog::hideEvent(event);
 }
 
 void BrikkoDialog::changeEvent(QEvent* event) {
@@ -77,7 +93,6 @@ void BrikkoDialog::keyPressEvent(QKeyEvent* event) {
 
 void BrikkoDialog::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
-    if (!caption_) return;
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::Shadow));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));

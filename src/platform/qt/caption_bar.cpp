@@ -20,6 +20,16 @@ TMSOfficeCaption::TMSOfficeCaption(QWidget* parent)
     setFixedHeight(kHeight);
 }
 
+TMSOfficeCaption* TMSOfficeCaption::makeStandard(QWidget* parent, bool closeBox) {
+    auto* bar = new TMSOfficeCaption(parent);
+    const QColor caption = bar->palette().color(QPalette::Active, QPalette::Highlight);
+    bar->setColorStart(caption.darker(150));
+    bar->setColorActive(caption);
+    bar->setCaptionFont(msSansSerifFont(8, Bold));
+    bar->setCloseBox(closeBox);
+    return bar;
+}
+
 void TMSOfficeCaption::setText(const QString& text) {
     text_ = text;
     update();
@@ -30,8 +40,13 @@ void TMSOfficeCaption::setColorActive(QColor color) {
     update();
 }
 
+void TMSOfficeCaption::setColorStart(QColor color) {
+    start_ = color;
+    update();
+}
+
 QColor TMSOfficeCaption::startColor() const {
-    return palette().color(QPalette::Active, QPalette::Highlight);
+    return start_.isValid() ? start_ : palette().color(QPalette::Active, QPalette::Highlight);
 }
 
 void TMSOfficeCaption::setCaptionFont(const QFont& font) {

@@ -1,7 +1,9 @@
 #pragma once
 // TMSOfficeCaption: the caption bar of the frameless dialogs. A horizontal gradient from the
 // palette's caption colour to a chosen end colour, the caption text in white, an optional close
-// box at the right, and a drag on the bar moves the dialog.
+// box at the right, and a drag on the bar moves the dialog. The windows the original left to
+// the system's own title bar (the slot dialog, message boxes) get the same bar in the system's
+// plain look, so that every window manager shows exactly the buttons they had.
 
 #include <QColor>
 #include <QFont>
@@ -22,11 +24,17 @@ public:
 
     explicit TMSOfficeCaption(QWidget* parent);
 
+    // The system's plain title bar: the caption colour from dark to full, the caption text in
+    // the dialog font, bold; a close box only where asked.
+    static TMSOfficeCaption* makeStandard(QWidget* parent, bool closeBox);
+
     void setText(const QString& text);
     QString text() const { return text_; }
 
-    // The colour at the right end; the left end is the palette's caption (highlight) colour.
+    // The colour at the right end; the left end is the palette's caption (highlight) colour
+    // unless another start is set.
     void setColorActive(QColor color);
+    void setColorStart(QColor color);
     QColor startColor() const;
     QColor endColor() const { return end_; }
 
@@ -53,6 +61,7 @@ private:
     void paintCloseBox(class QPainter& painter) const;
 
     QString text_;
+    QColor start_; // invalid: the palette's caption colour
     QColor end_;
     QFont captionFont_;
     bool closeBox_ = false;

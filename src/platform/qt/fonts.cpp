@@ -52,4 +52,10 @@ QFont msSansSerifFont(int points, unsigned styles) {
                     {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
 }
 
+QFont impactFont(int points) {
+    if (installed(QStringLiteral("Impact"))) return makeFont(QStringLiteral("Impact"), points);
+    return makeFont(QStringLiteral("Roboto Condensed"), points, Bold,
+                    {QStringLiteral("Nimbus Sans Narrow"), QStringLiteral("Liberation Sans")});
+}
+
 } // namespace brikko

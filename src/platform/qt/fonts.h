@@ -1,6 +1,7 @@
 #pragma once
 // The original's fonts on Linux: "Arial" (Liberation Sans through fontconfig), "MS Sans Serif"
-// (a plain sans), and any other family with a sans fallback when it is not installed.
+// (a plain sans), "Impact" (a condensed heavy sans), and any other family with a sans fallback
+// when it is not installed.
 
 #include <QFont>
 #include <QString>
@@ -16,7 +17,10 @@ QFont makeFont(const QString& family, int points, unsigned styles = Regular,
                const QStringList& fallbacks = {});
 
 QFont arialFont(int points, unsigned styles = Regular);
-// The dialogs' default font.
+// The dialogs' default font, also the message boxes' face.
 QFont msSansSerifFont(int points = 8, unsigned styles = Regular);
+// Impact where it is installed, else Roboto Condensed Bold (fonts-roboto-unhinted), the closest
+// condensed heavy face Debian ships.
+QFont impactFont(int points);
 
 } // namespace brikko

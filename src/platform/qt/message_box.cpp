@@ -1,9 +1,13 @@
 #include "platform/qt/message_box.h"
 
+#include "platform/qt/caption_bar.h"
+#include "platform/qt/fonts.h"
 #include "platform/qt/text.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 
@@ -34,12 +38,29 @@ bool stayOnTopWindowShown() {
     return false;
 }
 
-// A message box stands in the middle of its owner window, or of the screen while the owner is
-// not on view (a dialog not shown yet). Qt places a box before it has sized it and measures from
-// a hidden owner's unused geometry, which puts boxes off centre or in the screen's corner.
+// A message box as the system draws one: a plain title bar with only a close box (drawn here,
+// since window managers add buttons of their own), the dialogs' face, the buttons centred
+// without icons. It stands in the middle of its owner window, or of the screen while the owner
+// is not on view (a dialog not shown yet). Qt places a box before it has sized it and measures
+// from a hidden owner's unused geometry, which puts boxes off centre or in the screen's corner.
 class CentredMessageBox final : public QMessageBox {
 public:
-    using QMessageBox::QMessageBox;
+    CentredMessageBox(Icon icon, const QString& caption, const QString& text, QWidget* owner)
+        : QMessageBox(icon, caption, text, QMessageBox::NoButton, owner) {
+        setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+        setFont(msSansSerifFont(8));
+        caption_ = TMSOfficeCaption::makeStandard(this, true);
+        caption_->setText(caption);
+        connect(caption_, &TMSOfficeCaption::closeRequested, this, &QDialog::close);
+        setContentsMargins(kOutline, kOutline + TMSOfficeCaption::kHeight, kOutline, kOutline);
+        if (auto* buttons = findChild<QDialogButtonBox*>()) buttons->setCenterButtons(true);
+    }
+
+    QPushButton* addPlainButton(StandardButton which) {
+        QPushButton* button = addButton(which);
+        button->setIcon(QIcon());
+        return button;
+    }
 
 protected:
     void showEvent(QShowEvent* event) override {
@@ -53,21 +74,37 @@ protected:
         }
         if (area.isValid()) move(CentredIn(area, frameGeometry().size()));
     }
+
+    void resizeEvent(QResizeEvent* event) override {
+        QMessageBox::resizeEvent(event);
+        caption_->setGeometry(kOutline, kOutline, width() - 2 * kOutline,
+                              TMSOfficeCaption::kHeight);
+    }
+
+    void paintEvent(QPaintEvent* event) override {
+        QMessageBox::paintEvent(event);
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::Shadow));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+
+private:
+    static constexpr int kOutline = 1;
+    TMSOfficeCaption* caption_;
 };
 
 class QtMessagePresenter final : public MessagePresenter {
 public:
     MessageAnswer present(const MessageRequest& request) override {
-        CentredMessageBox box(qtIcon(request.icon), request.caption, request.text,
-                              QMessageBox::NoButton, request.owner);
+        CentredMessageBox box(qtIcon(request.icon), request.caption, request.text, request.owner);
         if (stayOnTopWindowShown()) box.setWindowFlag(Qt::WindowStaysOnTopHint);
         if (request.buttons == MessageButtons::Ok) {
-            box.setDefaultButton(box.addButton(QMessageBox::Ok));
+            box.setDefaultButton(box.addPlainButton(QMessageBox::Ok));
             box.exec();
             return MessageAnswer::Ok;
         }
-        QPushButton* yes = box.addButton(QMessageBox::Yes);
-        QPushButton* no = box.addButton(QMessageBox::No);
+        QPushButton* yes = box.addPlainButton(QMessageBox::Yes);
+        QPushButton* no = box.addPlainButton(QMessageBox::No);
         box.setDefaultButton(request.defaultButton == MessageAnswer::No ? no : yes);
         // A Yes/No box has no cancel: closing it counts as No, as Escape does.
         box.setEscapeButton(no);
