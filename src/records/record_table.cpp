@@ -146,7 +146,9 @@ void RecordTable::bbAddClick() {
 }
 
 bool RecordTable::acceptName(std::string_view name) {
-    if (!name.empty()) return true;
+    // A name of spaces alone (a held Space, say) shows as a blank place: it counts as empty.
+    // 0xA0 is the no-break space of Windows-1252.
+    if (name.find_first_not_of(" \t\xA0") != std::string_view::npos) return true;
     showNotice(NoticeOwner::NameDialog, NoticeIcon::Warning, "Enter Your name, please...");
     return false;
 }

@@ -73,7 +73,8 @@ public:
     // read. A short file raises IoError and our table stays as it was.
     void bbAddClick();
 
-    // The name dialog's "Accept": an empty name gets its warning and must not close the dialog.
+    // The name dialog's "Accept": an empty name, or one of spaces only, gets its warning and
+    // must not close the dialog.
     bool acceptName(std::string_view name);
 
 private:

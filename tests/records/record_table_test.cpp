@@ -346,5 +346,19 @@ TEST(NameDialog, AnEmptyNameIsRefusedWithAWarning) {
                                           NoticeIcon::Warning, NoticeOwner::NameDialog, false}));
 }
 
+TEST(NameDialog, ANameOfSpacesOnlyCountsAsEmpty) {
+    struct Case {
+        const char* name;
+        bool accepted;
+    };
+    const Case cases[] = {{"          ", false}, {" ", false},    {"\xA0 \xA0", false},
+                          {" \t", false},        {" Ann ", true}, {"  .", true}};
+    for (const Case& c : cases) {
+        Fixture f;
+        EXPECT_EQ(f.records.acceptName(c.name), c.accepted) << '"' << c.name << '"';
+        EXPECT_EQ(f.ui.notices.size(), c.accepted ? 0u : 1u) << '"' << c.name << '"';
+    }
+}
+
 } // namespace
 } // namespace brikko

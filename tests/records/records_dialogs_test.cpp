@@ -3,6 +3,7 @@
 #include "modal_script.h"
 #include "platform_qt/fake_message_presenter.h"
 #include "platform_qt/qt_app.h"
+#include "record_printers.h"
 #include "temp_dir.h"
 
 #include "engine/game_engine.h"
@@ -25,6 +26,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 
@@ -392,6 +394,73 @@ TEST_F(RecordsDialogsTest, GameOverShowsResultNameAndTableWithTheNewPlaceMarked)
               QStringLiteral("Brikko TOP10 file not found. File recreated."));
     EXPECT_EQ(boxes.requests[0].owner, wiring.fmTable());
     EXPECT_EQ(readTopFile()[0], (TopRecord{"Ann", 120, 4, kFileMarker}));
+}
+
+// A key event as the window system delivers it: to the top-level window first, then to the
+// widget with the focus.
+void windowKey(QWidget* window, QEvent::Type type, int key, bool autoRepeat = false) {
+    const QString text = key == Qt::Key_Space    ? QStringLiteral(" ")
+                         : key == Qt::Key_Return ? QStringLiteral("\r")
+                                                 : QString(QChar(key).toLower());
+    qt_handleKeyEvent(window->windowHandle(), type, key, Qt::NoModifier, text, autoRepeat);
+    QCoreApplication::processEvents();
+}
+
+// Types letters, each pressed and let go.
+void typeLetters(QWidget* window, const char* letters) {
+    for (const char* c = letters; *c; ++c) {
+        windowKey(window, QEvent::KeyPress, std::toupper(*c));
+        windowKey(window, QEvent::KeyRelease, std::toupper(*c));
+    }
+}
+
+// What a held key sends while it stays down: a release and a press, both marked as repeats.
+void repeat(QWidget* window, Qt::Key key, int times) {
+    for (int i = 0; i < times; ++i) {
+        windowKey(window, QEvent::KeyRelease, key, true);
+        windowKey(window, QEvent::KeyPress, key, true);
+    }
+}
+
+TEST_F(RecordsDialogsTest, SpaceHeldIntoAGameOverAnswersNoDialog) {
+    writeTopFile(emptyTopTable());
+    state().Score = 300;
+    gameWindow.show();
+    // The player drops a figure with Space and keeps holding it as the game ends.
+    windowKey(&gameWindow, QEvent::KeyPress, Qt::Key_Space);
+
+    ModalScript script;
+    script.then(wiring.fmFinal(), [this] {
+        TfmFinal* result = wiring.fmFinal();
+        repeat(result, Qt::Key_Space, 10);
+        EXPECT_TRUE(result->isVisible());
+        // A fresh Enter answers it, and is still down when the name dialog comes up.
+        windowKey(result, QEvent::KeyPress, Qt::Key_Return);
+        EXPECT_FALSE(result->isVisible());
+    });
+    script.then(wiring.fmName(), [this] {
+        TfmName* name = wiring.fmName();
+        repeat(name, Qt::Key_Space, 10);
+        repeat(name, Qt::Key_Return, 3);
+        EXPECT_TRUE(name->isVisible()) << "the name dialog must still wait";
+        EXPECT_EQ(name->edName->text().toStdString(), "") << "no spaces typed";
+        EXPECT_TRUE(boxes.requests.empty()) << "no empty-name warning";
+        windowKey(name, QEvent::KeyRelease, Qt::Key_Space);
+        windowKey(name, QEvent::KeyRelease, Qt::Key_Return);
+        // Keys pressed from now on are the player's answer.
+        typeLetters(name, "kim");
+        windowKey(name, QEvent::KeyPress, Qt::Key_Return);
+        EXPECT_FALSE(name->isVisible());
+    });
+    script.then(wiring.fmTable(), [this] {
+        EXPECT_EQ(lines(wiring.fmTable()->lbName)[0].toStdString(), "kim");
+        QTest::mouseClick(wiring.fmTable()->bbOk, Qt::LeftButton);
+    });
+
+    wiring.TestTable();
+
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(readTopFile()[0], (TopRecord{"kim", 300, 0, kFileMarker}));
 }
 
 TEST_F(RecordsDialogsTest, GameOverWithADamagedTableWarnsOverTheGameWindow) {
