@@ -2,13 +2,19 @@
 #include "qt_app.h"
 
 #include "platform/io_error.h"
+#include "platform/qt/caption_bar.h"
 #include "platform/qt/error_box.h"
 #include "platform/qt/file_chooser.h"
+#include "platform/qt/fonts.h"
 #include "platform/qt/text.h"
 #include "temp_dir.h"
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QLabel>
+#include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -92,6 +98,43 @@ TEST(MessageBox, StandsInTheMiddleOfItsOwnerOrOfTheScreen) {
     ASSERT_TRUE(box.isValid());
     EXPECT_LE(std::abs(box.center().x() - owner.frameGeometry().center().x()), 1);
     EXPECT_LE(std::abs(box.center().y() - owner.frameGeometry().center().y()), 1);
+}
+
+// Window managers add minimise and maximise to a framed box; the original's boxes have a plain
+// title with only a close box, and the dialogs' face.
+TEST(MessageBox, HasAPlainTitleWithOnlyACloseBoxAndTheDialogsFace) {
+    testing::qtApp();
+    bool looked = false;
+    QTimer::singleShot(0, [&looked] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        looked = true;
+        EXPECT_TRUE(box->windowFlags().testFlag(Qt::FramelessWindowHint));
+        const auto bars = box->findChildren<TMSOfficeCaption*>();
+        if (bars.size() != 1) {
+            ADD_FAILURE() << bars.size() << " caption bars";
+            box->close();
+            return;
+        }
+        TMSOfficeCaption* bar = bars[0];
+        EXPECT_EQ(bar->text(), QStringLiteral("BRIKKO Classic Quit"));
+        EXPECT_TRUE(bar->hasCloseBox());
+        EXPECT_EQ(bar->geometry(), QRect(1, 1, box->width() - 2, TMSOfficeCaption::kHeight));
+        const QString face = QFontInfo(msSansSerifFont(8)).family();
+        for (const QLabel* label : box->findChildren<QLabel*>()) {
+            if (label->text().isEmpty()) continue; // the icon
+            EXPECT_EQ(QFontInfo(label->font()).family(), face);
+        }
+        for (const QPushButton* button : box->findChildren<QPushButton*>())
+            EXPECT_TRUE(button->icon().isNull()) << button->text().toStdString();
+        // The close box answers as Escape does: No.
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->closeBoxRect().center());
+    });
+    const MessageAnswer answer =
+        showMessage(nullptr, QStringLiteral("Quit?"), QStringLiteral("BRIKKO Classic Quit"),
+                    MessageIcon::Question, MessageButtons::YesNo, MessageAnswer::Yes);
+    EXPECT_TRUE(looked);
+    EXPECT_EQ(answer, MessageAnswer::No);
 }
 
 TEST(Text, Cp1252AndCarriageReturnLines) {
