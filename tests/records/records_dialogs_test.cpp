@@ -535,6 +535,26 @@ TEST_F(SlotDialogTest, SaveAsksTheNameWritesTheSlotAndCancelWritesNothing) {
     EXPECT_TRUE(boxes.requests.empty());
 }
 
+TEST_F(SlotDialogTest, OpensCentredOnTheGameWindowEachTime) {
+    gameWindow.setGeometry(400, 260, 251, 340);
+    gameWindow.show();
+    TfmLoadSave& dialog = *wiring.fmLoadSave();
+    dialog.Tag = 2;
+    std::vector<QRect> places;
+    for (int i = 0; i < 3; ++i) {
+        dialog.show();
+        places.push_back(dialog.frameGeometry());
+        dialog.done(0);
+        gameWindow.move(gameWindow.pos() + QPoint(30, -20)); // dragged away in between
+    }
+    for (int i = 0; i < 3; ++i) {
+        const QPoint ownerCentre =
+            QRect(QPoint(400 + 30 * i, 260 - 20 * i), QSize(251, 340)).center();
+        EXPECT_LE((places[std::size_t(i)].center() - ownerCentre).manhattanLength(), 1) << i;
+        EXPECT_EQ(places[std::size_t(i)].size(), places[0].size());
+    }
+}
+
 TEST_F(SlotDialogTest, LoadOfAShortSlotShowsTheErrorBoxAndStaysOpen) {
     writeBytes(slotFileName(3), std::vector<unsigned char>(100, 0));
     TfmLoadSave& dialog = *wiring.fmLoadSave();
