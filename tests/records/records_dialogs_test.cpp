@@ -447,7 +447,9 @@ TEST_F(RecordsDialogsTest, SpaceHeldIntoAGameOverAnswersNoDialog) {
         EXPECT_TRUE(boxes.requests.empty()) << "no empty-name warning";
         windowKey(name, QEvent::KeyRelease, Qt::Key_Space);
         windowKey(name, QEvent::KeyRelease, Qt::Key_Return);
-        // Keys pressed from now on are the player's answer.
+        // Keys pressed from now on are the player's answer; a press in the same millisecond
+        // as its key's release would be a repeat.
+        QTest::qWait(5);
         typeLetters(name, "kim");
         windowKey(name, QEvent::KeyPress, Qt::Key_Return);
         EXPECT_FALSE(name->isVisible());
