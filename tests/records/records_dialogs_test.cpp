@@ -455,6 +455,7 @@ TEST_F(RecordsDialogsTest, SpaceHeldIntoAGameOverAnswersNoDialog) {
         EXPECT_FALSE(name->isVisible());
     });
     script.then(wiring.fmTable(), [this] {
+        windowKey(wiring.fmTable(), QEvent::KeyRelease, Qt::Key_Return); // no key left down
         EXPECT_EQ(lines(wiring.fmTable()->lbName)[0].toStdString(), "kim");
         QTest::mouseClick(wiring.fmTable()->bbOk, Qt::LeftButton);
     });
@@ -463,6 +464,35 @@ TEST_F(RecordsDialogsTest, SpaceHeldIntoAGameOverAnswersNoDialog) {
 
     EXPECT_TRUE(script.done());
     EXPECT_EQ(readTopFile()[0], (TopRecord{"kim", 300, 0, kFileMarker}));
+}
+
+// A game pad's keys are posted to the widget with the focus, with the keyboard's repeat.
+TEST_F(RecordsDialogsTest, RepeatedPadKeysDoNotAnswerTheResultDialog) {
+    writeTopFile(emptyTopTable());
+    ModalScript script;
+    script.then(wiring.fmFinal(), [this] {
+        TfmFinal* result = wiring.fmFinal();
+        result->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(result));
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QWidget* focus = QApplication::focusWidget();
+        auto post = [focus](QEvent::Type type, bool repeat) {
+            QCoreApplication::postEvent(focus, new QKeyEvent(type, Qt::Key_Return, Qt::NoModifier,
+                                                             QStringLiteral("\r"), repeat));
+            QCoreApplication::processEvents();
+        };
+        post(QEvent::KeyPress, true);
+        post(QEvent::KeyPress, true);
+        EXPECT_TRUE(result->isVisible());
+        post(QEvent::KeyPress, false);
+        EXPECT_FALSE(result->isVisible());
+        post(QEvent::KeyRelease, false);
+    });
+    script.then(wiring.fmTable(), [this] { wiring.fmTable()->bbOk->click(); });
+
+    wiring.TestTable(); // a score of 0 takes no place: no name dialog
+
+    EXPECT_TRUE(script.done());
 }
 
 TEST_F(RecordsDialogsTest, GameOverWithADamagedTableWarnsOverTheGameWindow) {

@@ -1,8 +1,9 @@
 #include "platform/qt/held_keys.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QWidget>
 #include <QWindow>
 
 namespace brikko {
@@ -36,12 +37,25 @@ bool HeldKeys::eventFilter(QObject* watched, QEvent* event) {
         down_.clear();
         return false;
     }
-    // Each key event reaches its top-level window once, before the widget with the focus.
-    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !watched->isWindowType())
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
+    // Each keyboard event reaches its top-level window once, before the widget with the focus;
+    // keys made up by the program (a game pad's) are posted straight to the focus widget.
+    QWindow* window = nullptr;
+    if (watched->isWindowType()) {
+        window = static_cast<QWindow*>(watched);
+    } else if (!event->spontaneous() && watched == QApplication::focusWidget()) {
+        window = static_cast<QWidget*>(watched)->window()->windowHandle();
+    } else {
+        // A made-up key let go where the focus no longer is (its dialog has closed) is up all
+        // the same.
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (!event->spontaneous() && type == QEvent::KeyRelease && !key->isAutoRepeat())
+            down_.erase(key->key());
         return false;
+    }
     const auto* key = static_cast<const QKeyEvent*>(event);
     bool drop = false;
-    if (const auto gate = guarded_.find(static_cast<QWindow*>(watched)); gate != guarded_.end()) {
+    if (const auto gate = guarded_.find(window); gate != guarded_.end()) {
         drop = type == QEvent::KeyPress
                    ? gate->second.DropPress(key->key(), key->isAutoRepeat(), key->timestamp())
                    : gate->second.DropRelease(key->key(), key->isAutoRepeat(), key->timestamp());

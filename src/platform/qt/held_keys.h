@@ -1,7 +1,8 @@
 #pragma once
 // The keys held down in the program, watched where the window system delivers them (to the
-// top-level windows), and the windows that must not answer a key held before they appeared nor
-// any auto-repeat (see KeyHoldGate).
+// top-level windows) and where the program posts keys of its own (to the focus widget), and the
+// windows that must not answer a key held before they appeared nor any auto-repeat (see
+// KeyHoldGate).
 
 #include "platform/key_hold_gate.h"
 
