@@ -15,15 +15,12 @@ file(RELATIVE_PATH BRIKKO_LAUNCH_GAME "${CMAKE_INSTALL_FULL_BINDIR}" "${BRIKKO_G
 file(RELATIVE_PATH BRIKKO_LAUNCH_DAT "${CMAKE_INSTALL_FULL_BINDIR}" "${BRIKKO_SHARE_DIR}/brikko.dat")
 configure_file(src/shell/brikko-launcher.sh.in "${CMAKE_BINARY_DIR}/install/brikko" @ONLY)
 
-if(TARGET brikko)
-  install(TARGETS brikko RUNTIME DESTINATION "${CMAKE_INSTALL_LIBEXECDIR}/brikko")
-endif()
+install(TARGETS brikko RUNTIME DESTINATION "${CMAKE_INSTALL_LIBEXECDIR}/brikko")
 install(PROGRAMS "${CMAKE_BINARY_DIR}/install/brikko" DESTINATION "${CMAKE_INSTALL_BINDIR}")
 install(FILES "${BRIKKO_DAT}" DESTINATION "${CMAKE_INSTALL_DATADIR}/brikko")
 install(FILES src/shell/org.example.brikko.desktop DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 install(FILES src/shell/org.example.brikko.metainfo.xml DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
-install(DIRECTORY "${CMAKE_BINARY_DIR}/icons/hicolor" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons"
-        OPTIONAL)
+install(DIRECTORY "${CMAKE_BINARY_DIR}/icons/hicolor" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons")
 install(FILES README.md DESTINATION "${CMAKE_INSTALL_DOCDIR}")
 install(FILES src/shell/copyright DESTINATION "${CMAKE_INSTALL_DOCDIR}")
 
@@ -34,8 +31,8 @@ foreach(pair "src/shell/brikko.6|brikko.6.gz" "src/shell/changelog|changelog.gz"
   list(GET pair 0 source)
   list(GET pair 1 packed)
   add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/install/${packed}"
-                     COMMAND ${GZIP} -9nc "${CMAKE_SOURCE_DIR}/${source}" > "${CMAKE_BINARY_DIR}/install/${packed}"
-                     DEPENDS "${CMAKE_SOURCE_DIR}/${source}" VERBATIM)
+                     COMMAND ${GZIP} -9nc "${PROJECT_SOURCE_DIR}/${source}" > "${CMAKE_BINARY_DIR}/install/${packed}"
+                     DEPENDS "${PROJECT_SOURCE_DIR}/${source}" VERBATIM)
   list(APPEND brikko_packed_docs "${CMAKE_BINARY_DIR}/install/${packed}")
 endforeach()
 add_custom_target(brikko_docs ALL DEPENDS ${brikko_packed_docs})
