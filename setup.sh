@@ -32,36 +32,38 @@ install_missing() {
 
 jobs=$(nproc 2>/dev/null || echo 2)
 
-build() { # build <folder> [cmake options...]
-  local dir=$1
+# build <preset> [cmake --build options...]: configure and build one of CMakePresets.json's
+# configurations in its own folder.
+build() {
+  local preset=$1
   shift
-  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs" "$@"
 }
 
 case "${1:-play}" in
   build)
     install_missing
-    build build -DBRIKKO_TESTS=ON -DBRIKKO_BENCH=ON
+    build dev
     ;;
   package)
     install_missing
-    build build-package -DCMAKE_BUILD_TYPE=Release -DBRIKKO_TESTS=OFF -DBRIKKO_BENCH=OFF
-    (cd build-package && rm -f brikko_*.deb && cpack -G DEB)
+    build package
+    rm -f build-package/brikko_*.deb
+    cpack --preset package
     echo "setup: package in $(ls "$(pwd)"/build-package/brikko_*.deb)"
     ;;
   play)
     install_missing
-    build build -DBRIKKO_TESTS=OFF -DBRIKKO_BENCH=OFF
+    build dev --target brikko
     exec build/brikko-launcher
     ;;
   test)
     install_missing
-    build build -DBRIKKO_TESTS=ON -DBRIKKO_BENCH=ON
-    (cd build && ctest --output-on-failure -j "$jobs")
-    build build-asan -DCMAKE_BUILD_TYPE=Debug -DBRIKKO_SANITIZE=ON -DBRIKKO_TESTS=ON -DBRIKKO_BENCH=OFF \
-      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-    (cd build-asan && ctest --output-on-failure -j "$jobs")
+    build dev
+    ctest --preset dev -j "$jobs"
+    build asan
+    ctest --preset asan -j "$jobs"
     echo "setup: every test passed, plain and with AddressSanitizer + UndefinedBehaviorSanitizer"
     ;;
   *)
