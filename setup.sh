@@ -4,6 +4,7 @@
 #   ./setup.sh test    install what is missing, build plain and with sanitizers, run every test
 #   ./setup.sh build   install what is missing and build only
 #   ./setup.sh package install what is missing, build, and make the Debian package in build-package/
+#   ./setup.sh ci      what CI runs: the source checks, then test's builds with warnings as errors
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -12,7 +13,7 @@ packages=(
   qt6-base-dev libgl-dev
   libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont
   fonts-liberation2 fonts-dejavu-core fonts-roboto-unhinted
-  libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+  libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format
   librsvg2-bin sox abcmidi imagemagick bc python3 xvfb
   desktop-file-utils appstream
 )
@@ -41,6 +42,33 @@ build() {
   cmake --build --preset "$preset" -j "$jobs" "$@"
 }
 
+# every_test [ci-]: builds and runs the plain tests, the AddressSanitizer + UndefinedBehaviorSanitizer
+# tests with the short fuzz runs, and the sound and window tests under ThreadSanitizer; with ci-,
+# through CI's presets, which treat warnings as errors.
+every_test() {
+  local ci=${1:-}
+  build "${ci}dev"
+  ctest --preset "${ci}dev" -j "$jobs"
+  build "${ci}asan"
+  ctest --preset "${ci}asan" -j "$jobs"
+  build "${ci}tsan"
+  ctest --preset "${ci}tsan" -j "$jobs"
+}
+
+# Every C++ source must be as clang-format leaves it, and the build must name every part of itself:
+# no globbed sources, no deferred links, no folder-wide include paths.
+check_sources() {
+  find src tests tools bench \( -name '*.cpp' -o -name '*.h' \) -print0 |
+    xargs -0 clang-format --dry-run --Werror ||
+    { echo "setup: format the files above with clang-format -i" >&2; return 1; }
+  if find . -path ./build\* -prune -o \( -name CMakeLists.txt -o -name '*.cmake' \) -print0 |
+    xargs -0 grep -nE '^\s*(file\(GLOB|cmake_language\(DEFER|include_directories\()'; then
+    echo "setup: the build must list its folders and sources by name" >&2
+    return 1
+  fi
+  echo "setup: the C++ sources are formatted and the build names its parts"
+}
+
 case "${1:-play}" in
   build)
     install_missing
@@ -60,14 +88,18 @@ case "${1:-play}" in
     ;;
   test)
     install_missing
-    build dev
-    ctest --preset dev -j "$jobs"
-    build asan
-    ctest --preset asan -j "$jobs"
-    echo "setup: every test passed, plain and with AddressSanitizer + UndefinedBehaviorSanitizer"
+    every_test
+    echo "setup: every test passed: plain, with AddressSanitizer + UndefinedBehaviorSanitizer," \
+      "and the sound and window tests with ThreadSanitizer"
+    ;;
+  ci)
+    install_missing
+    check_sources
+    every_test ci-
+    echo "setup: CI passed: format, warnings as errors, every test plain and with sanitizers"
     ;;
   *)
-    echo "usage: $0 play|test|build|package" >&2
+    echo "usage: $0 play|test|build|package|ci" >&2
     exit 2
     ;;
 esac
