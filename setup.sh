@@ -88,6 +88,12 @@ case "${1:-play}" in
     ;;
   test)
     install_missing
+    if [[ -n ${BRIKKO_CI:-} ]]; then # CI: the same tests behind its guard rails
+      check_sources
+      every_test ci-
+      echo "setup: CI passed: format, warnings as errors, every test plain and with sanitizers"
+      exit 0
+    fi
     every_test
     echo "setup: every test passed: plain, with AddressSanitizer + UndefinedBehaviorSanitizer," \
       "and the sound and window tests with ThreadSanitizer"
