@@ -59,6 +59,9 @@ void GameEngine::NewGameStart() {
 }
 
 void GameEngine::ResumeLoadedGame() {
+    // A slot holds no super level: the loaded game starts without the one it replaces, and can
+    // still enter it by passing from level 9 to 10.
+    SuperMode = kFalse;
     ShowNumbers();
     GameLoaded = kFalse;
     Ports.tBrikko->SetInterval(LoadedInterval);
@@ -73,6 +76,8 @@ void GameEngine::ResumeLoadedGame() {
 }
 
 void GameEngine::CommonStart(bool firstTick) {
+    // A landing asked for before this game belongs to no figure of it.
+    LandNow = kFalse;
     const NewGameOptions& options = *Ports.options;
     NextHidden = options.Checked(Option::cbNext) ? 0 : 1;
     InGame = kTrue;

@@ -117,8 +117,8 @@ void GameEngine::LetterCodeAction(int code) {
         Ports.view->pbFieldPaint();
         FDraw();
         break;
-    case kLandNow:
-        LandNow = kTrue;
+    case kLandNow: // only a running game has a figure to land
+        if (InGame && !Paused) LandNow = kTrue;
         break;
     case kScoreBonus:
         Score = WrapAdd(Score, kCodeScoreBonus);
@@ -127,8 +127,8 @@ void GameEngine::LetterCodeAction(int code) {
     case kStopTimer:
         Ports.tBrikko->SetEnabled(false);
         break;
-    case kStartTimer:
-        Ports.tBrikko->SetEnabled(true);
+    case kStartTimer: // ticks without a running game would play a game nobody sees
+        if (InGame && !Paused) Ports.tBrikko->SetEnabled(true);
         break;
     default:
         break;

@@ -230,7 +230,7 @@ TEST_F(ControlTest, DialogsWithoutAGame) {
               (std::vector<std::string>{"ShowTable", "ShowLoadSave 2", "ShowAbout"}));
 }
 
-TEST_F(ControlTest, ALoadedGameResumesAtItsRowKeepingSuperMode) {
+TEST_F(ControlTest, ALoadedGameResumesAtItsRowWithoutTheReplacedGamesSuperLevel) {
     StartGame(0, 0);
     state().SuperMode = kTrue;
     state().Dropping = kTrue;
@@ -257,7 +257,7 @@ TEST_F(ControlTest, ALoadedGameResumesAtItsRowKeepingSuperMode) {
     EXPECT_FALSE(state().GameLoaded);
     EXPECT_TRUE(state().InGame);
     EXPECT_FALSE(state().Paused);
-    EXPECT_TRUE(state().SuperMode);
+    EXPECT_FALSE(state().SuperMode); // a slot holds no super level
     EXPECT_TRUE(state().Dropping);
     EXPECT_EQ(state().NextHidden, 1);
     EXPECT_EQ(state().FigY, 7);
@@ -270,6 +270,66 @@ TEST_F(ControlTest, ALoadedGameResumesAtItsRowKeepingSuperMode) {
     EXPECT_TRUE(fake.tBrikko.enabled_);
     EXPECT_EQ(Cell(0, 15), 2);
     EXPECT_EQ(Cell(4, 8), FigureColors[4]); // T pointing down: (1,1) of the form at row 7 + 1
+}
+
+TEST_F(ControlTest, ALoadedGameScoresAndRunsAtItsOwnLevelAfterASuperLevelGame) {
+    fake.options.checked_[Option::cbSuper] = true;
+    StartGame(0, 0);
+    state().SuperMode = kTrue;
+    fake.dialogs.onLoadSave_ = [&] {
+        engine.GlassInit();
+        FillRow(15, {0, 1});
+        state().FigNo = 0;
+        state().FigTurn = 0;
+        state().FigX = 0;
+        state().FigY = 12; // the first tick brings the square to row 13, the next to 14
+        state().NextFigNo = 0;
+        state().Score = 0;
+        state().Level = 3;
+        state().LevelLines = 0;
+        state().LoadedInterval = 1155;
+        state().GameLoaded = kTrue;
+    };
+    engine.sbLoadClick();
+    engine.tBrikkoTimer();
+    ASSERT_EQ(state().FigY, 14);
+    const std::int32_t before = state().Score;
+    engine.tBrikkoTimer(); // lands and completes row 15
+    EXPECT_EQ(state().Score - before, (4 * 3 + 86) + (4 * 3 + 6));
+    EXPECT_EQ(fake.tBrikko.interval_, 1155);
+}
+
+TEST_F(ControlTest, ALandingAskedForBeforeAGameStartsDoesNotEndIt) {
+    // A landing asked for during one game and not yet taken by a tick when the next one starts.
+    struct Case {
+        const char* what;
+        bool load;
+    } cases[] = {{"new game", false}, {"loaded game", true}};
+    for (const Case& c : cases) {
+        StartGame(0, 0);
+        fake.dialogs.onLoadSave_ = [&] {
+            engine.GlassInit();
+            state().FigNo = 4;
+            state().FigTurn = 0;
+            state().FigX = 2;
+            state().FigY = 4;
+            state().NextFigNo = 2;
+            state().LoadedInterval = 1485;
+            state().GameLoaded = kTrue;
+        };
+        state().LandNow = kTrue;
+        fake.log.clear();
+        if (c.load)
+            engine.sbLoadClick();
+        else
+            StartGame(2, 3);
+        EXPECT_TRUE(state().InGame) << c.what;
+        EXPECT_FALSE(fake.log.has("TestTable")) << c.what;
+        EXPECT_FALSE(state().LandNow) << c.what;
+        EXPECT_EQ(state().FigY, c.load ? 5 : 0) << c.what;
+        fake.dialogs.onLoadSave_ = nullptr;
+        engine.sbInitClick();
+    }
 }
 
 TEST_F(ControlTest, AGameSavedUnderAnOverhangResumesWithoutLosingLandedCells) {

@@ -88,8 +88,36 @@ TEST_F(KeysTest, ACodeMatchesOnlyTheWholeBufferAndZStartsAfresh) {
     Type("AB");
     Press(vk::Left); // an arrow empties the buffer too
     EXPECT_TRUE(state().KeyBuffer.empty());
+    Type(Code(2));
+    EXPECT_EQ(state().Score, 20000);
+}
+
+TEST_F(KeysTest, CodesThatRunTheTickDoNothingOutsideARunningGame) {
+    // No game: the timer would play a game on an empty, figureless well.
+    Type(Code(4));
     Type(Code(1));
-    EXPECT_TRUE(state().LandNow);
+    EXPECT_FALSE(fake.tBrikko.enabled_);
+    EXPECT_FALSE(state().LandNow);
+    Type(Code(2)); // a code that only changes a value still acts
+    EXPECT_EQ(state().Score, 10000);
+
+    StartGame(0, 0); // and the next game starts as usual
+    EXPECT_TRUE(state().InGame);
+    EXPECT_EQ(state().FigY, 0);
+    EXPECT_FALSE(fake.log.has("TestTable"));
+
+    // A paused game stays paused.
+    engine.sbPauseClick();
+    Type(Code(4));
+    Type(Code(1));
+    EXPECT_FALSE(fake.tBrikko.enabled_);
+    EXPECT_FALSE(state().LandNow);
+    engine.sbPauseClick();
+
+    // A running game, frozen by its code, is set going again.
+    Type(Code(3));
+    Type(Code(4));
+    EXPECT_TRUE(fake.tBrikko.enabled_);
 }
 
 TEST_F(KeysTest, AMoveAgainstAWallOrACellLeavesTheFigureButRedrawsIt) {
