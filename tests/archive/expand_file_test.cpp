@@ -72,6 +72,30 @@ TEST_F(ExpandFileTest, NamesMatchWithOnlyAsciiLettersFolded) {
     EXPECT_EQ(host.calls, 0);
 }
 
+TEST_F(ExpandFileTest, ReadsAnArchiveWrittenByteByByte) {
+    // Two entries and the terminator with every field spelt out, so the reader is checked
+    // against the format itself and not against the writer these tests otherwise use.
+    Bytes bytes = {
+        8, 'M', 'a', 'i', 'n', '.', 'b', 'm', 'p', 0, 0, 0, 0, 0, 0, 0, // "Main.bmp"
+        3, 0,   0,   0,                                                 // size 3
+        2, 1,   0,   0,                                                 // offset 258
+        8, 'B', 'o', 'o', 'm', '.', 'w', 'a', 'v', 0, 0, 0, 0, 0, 0, 0, // "Boom.wav"
+        2, 0,   0,   0,                                                 // size 2
+        0, 0,   0,   0,                                                 // offset 0
+        0, 0,   0,   0,   0,   0,   0,   0,   0,   0, 0, 0, 0, 0, 0, 0, // the terminator
+        0, 0,   0,   0,                                                 // size 0
+        0, 0,   0,   0,                                                 //
+    };
+    ASSERT_EQ(bytes.size(), 72u);
+    const Bytes boom = {0xB0, 0x0B}, filler(256, 0xEE), splash = {0x11, 0x22, 0x33};
+    for (const Bytes* part : {&boom, &filler, &splash})
+        bytes.insert(bytes.end(), part->begin(), part->end());
+    writeArchive(bytes);
+    EXPECT_EQ(readBytes(archive.ExpandFile("Main.bmp")), splash);
+    EXPECT_EQ(readBytes(archive.ExpandFile("Boom.wav")), boom);
+    EXPECT_EQ(host.calls, 0);
+}
+
 TEST_F(ExpandFileTest, DataAreaStartsAfterTheTerminatingRecord) {
     const Bytes data = pattern(40);
     writeArchive(ArchiveBytes().record("main.bmp", 5, 0).terminator().data(data).bytes());
