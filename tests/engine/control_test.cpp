@@ -76,6 +76,38 @@ TEST_F(ControlTest, ANewGameEmptiesTheWellAndDiscardsTheRunningGame) {
     EXPECT_FALSE(state().Paused);
 }
 
+TEST_F(ControlTest, ADropInProgressGoesOnIntoTheNextGameUntilItsFirstLanding) {
+    for (bool resetFirst : {false, true}) {
+        StartGame(0, 0);
+        engine.Drop();
+        if (resetFirst) engine.sbInitClick();
+        StartGame(4, 2);
+        EXPECT_TRUE(state().Dropping) << resetFirst;
+        EXPECT_EQ(state().Score, 1) << resetFirst;             // the drop point of the first tick
+        EXPECT_EQ(fake.tBrikko.interval_, 1485) << resetFirst; // at the new game's own speed
+        fake.log.clear();
+        std::uint16_t space = 32;
+        engine.FormKeyDown(space, 0); // the drop key does nothing meanwhile
+        EXPECT_FALSE(fake.log.has("mpDown.Play")) << resetFirst;
+        for (int tick = 0; tick < 20 && state().Dropping; ++tick) engine.tBrikkoTimer();
+        EXPECT_FALSE(state().Dropping) << resetFirst;
+        engine.sbInitClick();
+    }
+}
+
+TEST_F(ControlTest, ANewGameCountsItsRowsTowardsTheNextLevelFromZero) {
+    StartGame(0, 0);
+    state().LevelLines = 20; // one row short of a rise
+    StartGame(0, 0);
+    EXPECT_EQ(state().LevelLines, 0);
+    ClearFigure();
+    FillRow(15, {0, 1});
+    Place(0, 0, 0, 14);
+    engine.tBrikkoTimer();
+    EXPECT_EQ(state().Level, 1);
+    EXPECT_EQ(state().LevelLines, 1);
+}
+
 TEST_F(ControlTest, ACancelledNewGameLetsTheRunningGameGoOn) {
     StartGame(5, 2);
     engine.tBrikkoTimer();
@@ -390,10 +422,7 @@ TEST_F(ControlTest, FocusWithoutAGameOnlyShowsTheOverlay) {
     EXPECT_EQ(fake.log.events(), (std::vector<std::string>{"Show pbDeact", "Hide pbDeact"}));
 }
 
-class SilentControlTest : public EngineTest {
-protected:
-    SilentControlTest() : EngineTest(false) {}
-};
+using SilentControlTest = SilentEngineTest;
 
 TEST_F(SilentControlTest, PauseAndResumeWithoutSoundCallNoPlayer) {
     StartGame(0, 0);

@@ -1,5 +1,6 @@
 #pragma once
-// An engine on recording fakes, with the sound driver present, and helpers to set up a well.
+// An engine on recording fakes, with the sound driver present or missing, and helpers to set up
+// a well.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@ namespace brikko::testing {
 
 class EngineTest : public ::testing::Test {
 protected:
-    explicit EngineTest(bool sound = true) : engine(fake.ports(sound)) {
+    explicit EngineTest(bool sound = true) : engine(fake.ports()) {
         state().SoundOK = ToFlag(sound);
     }
 
@@ -47,6 +48,17 @@ protected:
 
     FakePorts fake;
     GameEngine engine;
+};
+
+// An engine whose sound driver is missing: no test of it may touch a player.
+class SilentEngineTest : public EngineTest {
+protected:
+    SilentEngineTest() : EngineTest(false) {}
+    void TearDown() override {
+        EXPECT_EQ(fake.log.only({"mpBoom", "mpDown", "mpLine", "mpTable", "mpCong", "mpMidi"}),
+                  std::vector<std::string>{})
+            << "a player was called without a sound driver";
+    }
 };
 
 } // namespace brikko::testing

@@ -175,13 +175,13 @@ FakePorts::FakePorts() {
     mpMidi.SetFileName("BriMusic.mid");
 }
 
-GamePorts FakePorts::ports(bool sound) {
+GamePorts FakePorts::ports() {
     GamePorts result;
     result.view = &view;
     result.window = &window;
     result.tBrikko = &tBrikko;
     result.tMidi = &tMidi;
-    if (sound) result.players = {&mpMidi, &mpBoom, &mpDown, &mpTable, &mpCong, &mpLine};
+    result.players = {&mpMidi, &mpBoom, &mpDown, &mpTable, &mpCong, &mpLine};
     result.dialogs = &dialogs;
     result.options = &options;
     result.random = &random;

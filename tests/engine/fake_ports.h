@@ -185,8 +185,9 @@ struct FakePorts {
     FakeFiles files;
 
     FakePorts();
-    // With `sound` false the players are left out, as when the sound driver is missing.
-    GamePorts ports(bool sound = true);
+    // The players are always given: without a sound driver the engine must call none of them,
+    // and a call it makes anyway shows in the log and fails the test instead of crashing it.
+    GamePorts ports();
 };
 
 const char* ButtonName(Button button);

@@ -272,10 +272,7 @@ TEST_F(KeysTest, TheBossKeyLeavesTheGameRunningAndF12ResetsIt) {
     EXPECT_FALSE(state().Paused);
 }
 
-class SilentKeysTest : public EngineTest {
-protected:
-    SilentKeysTest() : EngineTest(false) {}
-};
+using SilentKeysTest = SilentEngineTest;
 
 TEST_F(SilentKeysTest, F8AndF9DoNothingAndF7WarnsWithoutSound) {
     std::uint16_t f8 = vk::F8, f9 = vk::F9, f7 = vk::F7;

@@ -105,6 +105,36 @@ TEST_F(TickTest, EmptyingTheWellEarnsTheBonus) {
     EXPECT_EQ(state().Score, 3421 + 8765 + 1321);
 }
 
+TEST_F(TickTest, ALeftOverCellInTheLastColumnsBottomRowIsNoEmptyWell) {
+    Running();
+    ClearFigure();
+    FillRow(15, {0, 1, 2, 3});
+    Cell(7, 14) = 2; // falls into row 15, the last cell of the well, when row 15 goes
+    Place(1, 0, 0, 15);
+    engine.tBrikkoTimer();
+    EXPECT_EQ(state().Lines, 1);
+    EXPECT_EQ(Cell(7, 15), 2);
+    EXPECT_EQ(state().Score, 90 + 10); // the row and the landing, no bonus
+}
+
+TEST_F(TickTest, TheLevelRisesWithTheTwentyFirstRowNotTheTwentieth) {
+    struct Case {
+        int levelLinesBefore;
+        int level, levelLines, interval;
+    } cases[] = {{19, 1, 20, 1485}, {20, 2, 0, 1320}};
+    for (const Case& c : cases) {
+        Running();
+        state().LevelLines = c.levelLinesBefore;
+        ClearFigure();
+        FillRow(15, {0, 1});
+        Place(0, 0, 0, 14); // completes one row
+        engine.tBrikkoTimer();
+        EXPECT_EQ(state().Level, c.level) << c.levelLinesBefore;
+        EXPECT_EQ(state().LevelLines, c.levelLines) << c.levelLinesBefore;
+        EXPECT_EQ(fake.tBrikko.interval_, c.interval) << c.levelLinesBefore;
+    }
+}
+
 TEST_F(TickTest, TheLevelRisesAfterTheTwentyFirstRowAndCountsAfreshFromZero) {
     Running();
     state().LevelLines = 19;
@@ -418,10 +448,7 @@ TEST_F(TickTest, TheSoundsOfALanding) {
     }
 }
 
-class SilentTickTest : public EngineTest {
-protected:
-    SilentTickTest() : EngineTest(false) {}
-};
+using SilentTickTest = SilentEngineTest;
 
 TEST_F(SilentTickTest, WithoutASoundDriverATickTouchesNoPlayer) {
     StartGame(0, 0);
