@@ -103,6 +103,7 @@ OpenFileRequest TfmTable::odOpen() {
     request.title = QStringLiteral("Select file for association...");
     request.filter = QStringLiteral("Brikko TOP10 files (*.top);;All Files (*)");
     request.defaultSuffix = QStringLiteral("top");
+    request.mustExist = false; // a missing file gets the game's own "File not found" message
     return request;
 }
 

@@ -104,6 +104,7 @@ std::optional<std::string> GameShell::ChooseMusicFile() {
     request.title = QStringLiteral("Select file for play...");
     request.filter = QStringLiteral("MIDI files (*.mid);;RMI file (*.rmi);;All files (*)");
     request.defaultSuffix = QStringLiteral("mid");
+    request.mustExist = false; // a missing file gets the game's own "File not found" message
     const std::optional<QString> chosen = chooseOpenFile(request);
     if (!chosen) return std::nullopt;
     return QFile::encodeName(*chosen).toStdString();

@@ -2,6 +2,7 @@
 #include "engine/fake_ports.h"
 #include "modal_script.h"
 #include "platform_qt/fake_message_presenter.h"
+#include "platform_qt/file_dialog_typist.h"
 #include "platform_qt/qt_app.h"
 #include "record_printers.h"
 #include "temp_dir.h"
@@ -360,6 +361,27 @@ TEST_F(RecordsDialogsTest, AssociationMergesTheChosenFileAndKeepsTheFolder) {
     EXPECT_EQ(lastBox().text, QStringLiteral("New Brikko TOP10 successfully added..."));
     EXPECT_EQ(lastBox().icon, MessageIcon::Warning);
     EXPECT_EQ(readTopFile()[0].name, "Other");
+}
+
+TEST_F(RecordsDialogsTest, AnAssociationFileNameTypedThatDoesNotExistGetsTheGamesOwnMessage) {
+    TopTable own = emptyTopTable();
+    own[0] = {"Own", 500, 1, kFileMarker};
+    writeTopFile(own);
+    const auto before = readBytes(kTopFileName);
+    FileChooser* fake = setFileChooser(nullptr); // the real dialog
+    testing::FileDialogTypist typist(QStringLiteral("nobody"));
+
+    wiring.fmTable()->show();
+    QTest::mouseClick(wiring.fmTable()->bbAdd, Qt::LeftButton);
+    setFileChooser(fake);
+
+    EXPECT_TRUE(typist.typed());
+    EXPECT_EQ(typist.strayWindows(), std::vector<std::string>{});
+    ASSERT_EQ(boxes.requests.size(), 1u);
+    EXPECT_EQ(lastBox().text, QStringLiteral("File not found. Try again..."));
+    EXPECT_EQ(lastBox().icon, MessageIcon::Warning);
+    EXPECT_EQ(lastBox().owner, wiring.fmTable());
+    EXPECT_EQ(readBytes(kTopFileName), before);
 }
 
 TEST_F(RecordsDialogsTest, GameOverShowsResultNameAndTableWithTheNewPlaceMarked) {

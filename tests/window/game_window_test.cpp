@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/qt/paint_box.h"
+#include "platform_qt/file_dialog_typist.h"
 #include "shell/boss_dialog.h"
 #include "window/density_rule.h"
 #include "window/drag_strip.h"
@@ -423,6 +424,24 @@ TEST_F(GameWindowTest, DragDoesNotPauseButLeavingTheApplicationDoes) {
     Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
     EXPECT_EQ(game.Paused, kFalse);
     EXPECT_TRUE(paintBox(window, "pbDeact")->isHidden());
+}
+
+TEST_F(GameWindowTest, AMusicFileNameTypedThatDoesNotExistGetsTheGamesOwnMessage) {
+    TfmGame& window = make();
+    window.show();
+    playerLog.clear();
+    testing::FileDialogTypist typist(QStringLiteral("no such tune"));
+
+    QTest::keyClick(&window, Qt::Key_F7);
+
+    EXPECT_TRUE(typist.typed());
+    EXPECT_EQ(typist.strayWindows(), std::vector<std::string>{});
+    ASSERT_EQ(messages.requests.size(), 1u);
+    EXPECT_EQ(messages.requests[0].text, QStringLiteral("File not found. Try again..."));
+    EXPECT_EQ(messages.requests[0].caption, QStringLiteral("BRIKKO"));
+    EXPECT_EQ(messages.requests[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(messages.requests[0].owner, &window);
+    EXPECT_EQ(std::count(playerLog.begin(), playerLog.end(), "mpMidi.Close"), 0); // music kept
 }
 
 } // namespace

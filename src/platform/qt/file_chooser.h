@@ -15,6 +15,9 @@ struct OpenFileRequest {
     QString title;
     QString filter;        // Qt name filters, e.g. "*.ico (*.ico)"
     QString defaultSuffix; // e.g. "ico"
+    // Off: a typed name that does not exist is confirmed too, and the caller says what is wrong
+    // with it in its own words.
+    bool mustExist = true;
 };
 
 class FileChooser {
