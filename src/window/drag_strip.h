@@ -9,8 +9,10 @@ namespace brikko {
 
 // A point measured from the window's top-left corner drags the window when it lies left of the
 // minimise button and above the music row.
+inline constexpr int kDragStripWidth = 218;
+inline constexpr int kDragStripHeight = 30;
 constexpr bool inDragStrip(int x, int y) {
-    return y < 30 && x < 218;
+    return y < kDragStripHeight && x < kDragStripWidth;
 }
 
 // Turns the application's focus changes into the game's activate and deactivate events,

@@ -229,10 +229,13 @@ void TfmGame::readSettings() {
     }
     if (stored) {
         settings_ = *stored;
-        move(restoredWindowPosition(QPoint(settings_.WindowLeft, settings_.WindowTop),
-                                    QSize(kGameWindowWidth, kGameWindowHeight)));
         engine_.SetSoundSwitches(settings_.EffectsOn, settings_.MusicOn);
-        return;
+        if (const std::optional<QPoint> place =
+                restoredWindowPosition(QPoint(settings_.WindowLeft, settings_.WindowTop),
+                                       QSize(kGameWindowWidth, kGameWindowHeight))) {
+            move(*place);
+            return;
+        }
     }
     const int textHeight = zeroTextHeight();
     const ScreenSize screen = Screen();

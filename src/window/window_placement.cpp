@@ -3,6 +3,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
+#include <cstdint>
+
+#include "window/drag_strip.h"
 
 namespace brikko {
 
@@ -30,12 +33,26 @@ QPoint keepOnScreen(QPoint stored, QSize size, const std::vector<QRect>& areas, 
             keepInside(stored.y(), size.height(), area.y(), area.height())};
 }
 
-QPoint restoredWindowPosition(QPoint stored, QSize size) {
+bool dragStripReachable(QPoint stored, const std::vector<QRect>& areas) {
+    // In 64 bits: a position read from a file may lie anywhere in the 32-bit range.
+    const std::int64_t left = stored.x(), top = stored.y();
+    for (const QRect& area : areas) {
+        const std::int64_t areaRight = std::int64_t{area.x()} + area.width();
+        const std::int64_t areaBottom = std::int64_t{area.y()} + area.height();
+        if (left < areaRight && area.x() < left + kDragStripWidth && top < areaBottom &&
+            area.y() < top + kDragStripHeight)
+            return true;
+    }
+    return false;
+}
+
+std::optional<QPoint> restoredWindowPosition(QPoint stored, QSize size) {
     std::vector<QRect> areas;
     const QScreen* primary = QGuiApplication::primaryScreen();
     if (primary) areas.push_back(primary->availableGeometry());
     for (const QScreen* screen : QGuiApplication::screens())
         if (screen != primary) areas.push_back(screen->availableGeometry());
+    if (!dragStripReachable(stored, areas)) return std::nullopt;
     const QScreen* holder = QGuiApplication::screenAt(stored);
     if (!holder) holder = primary;
     return keepOnScreen(stored, size, areas, holder ? holder->devicePixelRatio() : 1.0);

@@ -1,13 +1,15 @@
 #pragma once
 // Where the game window stands when it is restored from the settings. On an ordinary screen the
-// stored position is taken as stored, as the original did (Alt+Enter brings back a window that
-// was left off screen). On a scaled screen a position written at another scale easily puts the
-// window, twice or three times as large on the screen, partly past its edge; there the window
-// is moved the least distance that brings it wholly onto a screen.
+// stored position is taken as stored, as the original did, as long as the drag strip can be
+// reached on some screen; a position written on a larger or a second screen that leaves it on
+// none gets the window centred as on the first start instead. On a scaled screen a position written
+// at another scale easily puts the window, twice or three times as large on the screen, partly past
+// its edge; there the window is moved the least distance that brings it wholly onto a screen.
 
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <optional>
 #include <vector>
 
 namespace brikko {
@@ -18,8 +20,13 @@ namespace brikko {
 // area. No areas: `stored`.
 QPoint keepOnScreen(QPoint stored, QSize size, const std::vector<QRect>& areas, double ratio);
 
-// KeepOnScreen with the available areas of the screens Qt knows, primary first, and the pixel
-// ratio of the screen that holds `stored` (else the primary screen's).
-QPoint restoredWindowPosition(QPoint stored, QSize size);
+// Whether some part of the drag strip of a window whose top-left corner stands at `stored` lies
+// in one of `areas`, so that the player can reach it to drag the window back.
+bool dragStripReachable(QPoint stored, const std::vector<QRect>& areas);
+
+// With the available areas of the screens Qt knows, primary first: nothing when the drag strip
+// would be out of reach (the caller centres the window), else keepOnScreen with the pixel ratio
+// of the screen that holds `stored` (else the primary screen's).
+std::optional<QPoint> restoredWindowPosition(QPoint stored, QSize size);
 
 } // namespace brikko

@@ -17,6 +17,7 @@
 #include "window/speed_button.h"
 #include "window/surface_box.h"
 #include "window/window_fixture.h"
+#include "window/window_placement.h"
 
 namespace brikko {
 namespace {
@@ -254,6 +255,31 @@ TEST(DragStrip, CoversTheTopLeftUpToTheMinimiseButton) {
         EXPECT_EQ(inDragStrip(c.x, c.y), c.drags) << c.x << "," << c.y;
 }
 
+TEST(DragStrip, IsWithinReachWhileAnyPartOfItIsOnAScreen) {
+    // Two screens side by side, the second one smaller and lower.
+    const std::vector<QRect> screens = {{0, 0, 1024, 768}, {1024, 100, 800, 600}};
+    struct Case {
+        std::int32_t left, top;
+        bool reachable;
+    } cases[] = {
+        {100, 100, true},
+        {-217, -29, true},   // the strip's last pixel at the top left of the screen
+        {-218, 0, false},    // just left of the first screen
+        {0, -30, false},     // just above it
+        {1023, 767, true},   // the strip's first pixel at the bottom right
+        {1024, 50, false},   // right of the first screen, above the second
+        {1500, 650, true},   // on the second screen
+        {1500, 700, false},  // below the second screen
+        {1800, 1400, false}, // written on a larger screen: only a corner would show
+        {INT32_MIN, INT32_MIN, false},
+        {INT32_MAX, INT32_MAX, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(dragStripReachable(QPoint(c.left, c.top), screens), c.reachable)
+            << c.left << "," << c.top;
+    EXPECT_FALSE(dragStripReachable(QPoint(0, 0), {}));
+}
+
 TEST(FocusEvents, DragOwnsTheFocusLossRightAfterItStarts) {
     using Event = FocusEvents::Event;
     FocusEvents focus;
@@ -329,6 +355,30 @@ TEST_F(GameWindowTest, StoredSettingsPlaceTheWindowAndSetTheSwitches) {
     EXPECT_EQ(state(window).EffectsOn, kFalse);
     EXPECT_TRUE(musicBar(window)->isHidden()); // the music did not start
     EXPECT_EQ(std::count(playerLog.begin(), playerLog.end(), "mpMidi.Play"), 0);
+}
+
+TEST_F(GameWindowTest, AStoredPlaceOutOfReachCentresTheWindowAsOnTheFirstStart) {
+    const QPoint firstStart = make().pos();
+    window->releaseFiles();
+    shell.reset();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        QPoint stored, expected;
+    } cases[] = {
+        {{screen.right() + 1, 40}, firstStart},                   // right of the screen
+        {{40, screen.bottom() - 10}, {40, screen.bottom() - 10}}, // only the strip shows: kept
+        {{-200, -20}, {-200, -20}},                               // the strip's corner shows: kept
+        {{-300, 100}, firstStart}, // only the window's right part shows
+    };
+    for (const Case& c : cases) {
+        WindowSettings stored;
+        stored.WindowLeft = c.stored.x();
+        stored.WindowTop = c.stored.y();
+        settings.stored = stored;
+        EXPECT_EQ(make().pos(), c.expected) << c.stored.x() << "," << c.stored.y();
+        window->releaseFiles();
+        shell.reset();
+    }
 }
 
 TEST_F(GameWindowTest, CloseSequencePlaysReleasesAndWritesTheSettings) {
