@@ -29,6 +29,36 @@ TEST(VirtualKey, QtKeysMapToWindowsCodes) {
     }
 }
 
+TEST(VirtualKey, LettersOfANonLatinLayoutTakeTheCodeOfTheUsLetterOnTheirKey) {
+    struct Case {
+        char16_t letter;  // what the layout gives, upper case as Qt reports it
+        quint32 scanCode; // the key, as X11 numbers it
+        uint16_t code;
+    } cases[] = {
+        // A Russian keyboard, row by row: Q to P, A to L, Z to M.
+        {u'Й', 24, 'Q'}, {u'Ц', 25, 'W'}, {u'У', 26, 'E'}, {u'К', 27, 'R'}, {u'Е', 28, 'T'},
+        {u'Н', 29, 'Y'}, {u'Г', 30, 'U'}, {u'Ш', 31, 'I'}, {u'Щ', 32, 'O'}, {u'З', 33, 'P'},
+        {u'Ф', 38, 'A'}, {u'Ы', 39, 'S'}, {u'В', 40, 'D'}, {u'А', 41, 'F'}, {u'П', 42, 'G'},
+        {u'Р', 43, 'H'}, {u'О', 44, 'J'}, {u'Л', 45, 'K'}, {u'Д', 46, 'L'}, {u'Я', 52, 'Z'},
+        {u'Ч', 53, 'X'}, {u'С', 54, 'C'}, {u'М', 55, 'V'}, {u'И', 56, 'B'}, {u'Т', 57, 'N'},
+        {u'Ь', 58, 'M'}, {u'Ξ', 44, 'J'}, // Greek
+        {u'Х', 34, 0},                    // a letter on a key that has no letter on a US keyboard
+        {u'Ж', 47, 0},
+    };
+    for (const Case& c : cases) {
+        const QString text(QChar(c.letter).toLower());
+        const QKeyEvent event(QEvent::KeyPress, c.letter, Qt::NoModifier, c.scanCode, 0, 0, text);
+        EXPECT_EQ(virtualKey(event), c.code) << "key " << c.scanCode;
+    }
+
+    // A Latin layout keeps its own letters, wherever they are: the French A on the US Q key.
+    const QKeyEvent frenchA(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, 24, 0x61, 0, "a");
+    EXPECT_EQ(virtualKey(frenchA), 'A');
+    // And what is no letter stays without a code: the French comma on the US M key.
+    const QKeyEvent frenchComma(QEvent::KeyPress, Qt::Key_Comma, Qt::NoModifier, 58, 0x2c, 0, ",");
+    EXPECT_EQ(virtualKey(frenchComma), 0);
+}
+
 TEST(VirtualKey, AltIsTheOnlyModifierReported) {
     const QKeyEvent altEnter(QEvent::KeyPress, Qt::Key_Return, Qt::AltModifier);
     const QKeyEvent shiftEnter(QEvent::KeyPress, Qt::Key_Return, Qt::ShiftModifier);

@@ -1,8 +1,30 @@
 #include "platform/qt/virtual_key.h"
 
 #include <QKeyEvent>
+#include <string_view>
 
 namespace brikko {
+
+namespace {
+
+// The letter keys by their place on a US keyboard, as X11 and Wayland number the keys (the
+// kernel's key code + 8): each row's letters from left to right, from the given key on.
+struct LetterRow {
+    quint32 firstKey;
+    const char* letters;
+};
+constexpr LetterRow kUsLetterRows[] = {{24, "QWERTYUIOP"}, {38, "ASDFGHJKL"}, {52, "ZXCVBNM"}};
+
+uint16_t usLetterAt(quint32 nativeScanCode) {
+    for (const LetterRow& row : kUsLetterRows) {
+        const std::string_view letters = row.letters;
+        if (nativeScanCode >= row.firstKey && nativeScanCode - row.firstKey < letters.size())
+            return uint16_t(letters[nativeScanCode - row.firstKey]);
+    }
+    return 0;
+}
+
+} // namespace
 
 uint16_t virtualKey(int qtKey, bool keypad) {
     if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return uint16_t('A' + (qtKey - Qt::Key_A));
@@ -56,7 +78,14 @@ uint16_t virtualKey(int qtKey, bool keypad) {
 }
 
 uint16_t virtualKey(const QKeyEvent& event) {
-    return virtualKey(event.key(), event.modifiers().testFlag(Qt::KeypadModifier));
+    const uint16_t code = virtualKey(event.key(), event.modifiers().testFlag(Qt::KeypadModifier));
+    if (code != 0) return code;
+    // On a non-Latin layout (Russian, Greek, ...) Windows gives a letter key the code of the US
+    // letter in its place, so the letter codes can be typed whatever the layout.
+    const int key = event.key();
+    if (key > 0 && key <= 0xFFFF && QChar(char16_t(key)).isLetter())
+        return usLetterAt(event.nativeScanCode());
+    return 0;
 }
 
 bool altHeld(const QKeyEvent& event) {

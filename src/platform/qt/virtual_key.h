@@ -13,6 +13,7 @@ namespace brikko {
 // The virtual-key code of a Qt key (Qt::Key value); 0 for a key the game has no code for.
 // `keypad` marks digits of the numeric keypad, which have their own codes.
 uint16_t virtualKey(int qtKey, bool keypad = false);
+// A letter of a non-Latin layout gets the code of the US letter on the same key.
 uint16_t virtualKey(const QKeyEvent& event);
 
 // Whether Alt was held: the only modifier the game reports.
