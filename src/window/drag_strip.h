@@ -17,12 +17,16 @@ constexpr bool inDragStrip(int x, int y) {
 
 // Turns the application's focus changes into the game's activate and deactivate events,
 // leaving out the deactivation and reactivation that the window manager makes around a drag.
+// The window manager's move lasts while the button that started it is held, so a focus loss
+// after the button came back up is the player's own.
 class FocusEvents {
 public:
     enum class Event { Activate, Deactivate };
 
-    // A drag has just been started at `nowMs`.
+    // A press in the drag strip has just started a move at `nowMs`.
     void dragStarted(std::int64_t nowMs) { dragStartedMs_ = nowMs; }
+    // The button of that press was released: no move is in progress (any more).
+    void buttonReleased() { dragStartedMs_.reset(); }
 
     // The application became active (true) or inactive (false) at `nowMs`; the event for the
     // game, or nothing when the change belongs to a drag or changes nothing.
@@ -32,9 +36,9 @@ public:
     static constexpr std::int64_t kDragGraceMs = 1000;
 
 private:
-    std::optional<std::int64_t> dragStartedMs_;
-    bool inDrag_ = false; // a deactivation was taken as the drag's own
-    bool active_ = true;  // as the game last heard it
+    std::optional<std::int64_t> dragStartedMs_; // pressed in the strip and not released
+    bool inDrag_ = false;                       // a deactivation was taken as the drag's own
+    bool active_ = true;                        // as the game last heard it
 };
 
 } // namespace brikko

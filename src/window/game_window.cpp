@@ -550,12 +550,25 @@ void TfmGame::mousePressEvent(QMouseEvent* event) {
     QWidget::mousePressEvent(event);
 }
 
+void TfmGame::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) focus_.buttonReleased();
+    QWidget::mouseReleaseEvent(event);
+}
+
 bool TfmGame::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress && (watched == pbTitul || watched == pbDeact)) {
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    const bool release = event->type() == QEvent::MouseButtonRelease;
+    if ((press || release) && (watched == pbTitul || watched == pbDeact)) {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        const QPoint windowPos =
-            static_cast<QWidget*>(watched)->mapTo(this, mouse->position().toPoint());
-        if (mouse->button() == Qt::LeftButton && startDrag(windowPos)) return true;
+        if (mouse->button() == Qt::LeftButton) {
+            if (release) {
+                focus_.buttonReleased();
+            } else {
+                const QPoint windowPos =
+                    static_cast<QWidget*>(watched)->mapTo(this, mouse->position().toPoint());
+                if (startDrag(windowPos)) return true;
+            }
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

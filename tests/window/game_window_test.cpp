@@ -294,6 +294,21 @@ TEST(FocusEvents, DragOwnsTheFocusLossRightAfterItStarts) {
     EXPECT_EQ(focus.stateChanged(false, 5000 + FocusEvents::kDragGraceMs + 1), Event::Deactivate);
 }
 
+TEST(FocusEvents, AFocusLossAfterTheButtonCameBackUpIsThePlayersOwn) {
+    using Event = FocusEvents::Event;
+    FocusEvents focus;
+    focus.dragStarted(100); // a click in the strip that moved nothing
+    focus.buttonReleased();
+    EXPECT_EQ(focus.stateChanged(false, 300), Event::Deactivate); // then Alt+Tab
+    EXPECT_EQ(focus.stateChanged(true, 2000), Event::Activate);
+
+    focus.dragStarted(3000); // a drag: the focus goes while the button is held
+    EXPECT_EQ(focus.stateChanged(false, 3100), std::nullopt);
+    focus.buttonReleased();
+    EXPECT_EQ(focus.stateChanged(true, 3500), std::nullopt);
+    EXPECT_EQ(focus.stateChanged(false, 3600), Event::Deactivate);
+}
+
 TEST_F(GameWindowTest, PlayersAreExtractedThenOpenedInTheirOrders) {
     TfmGame& window = make();
     EXPECT_EQ(state(window).SoundOK, kTrue);
@@ -474,6 +489,26 @@ TEST_F(GameWindowTest, DragDoesNotPauseButLeavingTheApplicationDoes) {
     Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
     EXPECT_EQ(game.Paused, kFalse);
     EXPECT_TRUE(paintBox(window, "pbDeact")->isHidden());
+}
+
+TEST_F(GameWindowTest, AClickOnTheDragStripDoesNotKeepTheGameRunningInTheBackground) {
+    TfmGame& window = make();
+    TfmNew& fmNew = *shell->fmNew();
+    window.show();
+    QTimer::singleShot(0, &fmNew, [&] { fmNew.bbPlayClick(); });
+    QTest::keyClick(&window, Qt::Key_F4);
+    const GameState& game = state(window);
+    ASSERT_EQ(game.InGame, kTrue);
+
+    // The strip lies on pbTitul and, where no control covers it, on the window itself.
+    for (QWidget* strip :
+         {static_cast<QWidget*>(paintBox(window, "pbTitul")), static_cast<QWidget*>(&window)}) {
+        QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier, QPoint(100, 10));
+        Q_EMIT qApp->applicationStateChanged(Qt::ApplicationInactive); // the player leaves
+        EXPECT_EQ(game.Paused, kTrue) << strip->objectName().toStdString();
+        Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
+        EXPECT_EQ(game.Paused, kFalse) << strip->objectName().toStdString();
+    }
 }
 
 TEST_F(GameWindowTest, AMusicFileNameTypedThatDoesNotExistGetsTheGamesOwnMessage) {
