@@ -13,6 +13,7 @@
 #include "records/save_record.h"
 #include "records/top_file.h"
 #include "shell/data_file_box.h"
+#include "shell/desktop_session.h"
 #include "shell/game_shell.h"
 #include "shell/settings_file.h"
 #include "shell/settings_store.h"
@@ -41,12 +42,14 @@ void removeLeftoversOfKilledWrites() {
 int BrikkoMain(int argc, char** argv, const ProgramHooks& hooks) {
     std::optional<QApplication> ownApplication;
     if (!QApplication::instance()) ownApplication.emplace(argc, argv);
+    DesktopSession desktop;
 
     if (!fileExists(kArchiveName)) {
         showMessage(nullptr, QString::fromLatin1(kNoDataFileText),
                     QString::fromLatin1(kStartCaption), MessageIcon::Error);
         return 1;
     }
+    if (const std::optional<int> handedOver = desktop.claimFolder()) return *handedOver;
     QApplication::setWindowIcon(programIcon());
     removeLeftoversOfKilledWrites();
 
@@ -92,6 +95,7 @@ int BrikkoMain(int argc, char** argv, const ProgramHooks& hooks) {
     fmGame.show();
     fmGame.raise();
     fmGame.activateWindow();
+    desktop.attach(fmGame);
     if (hooks.started) hooks.started(*shell);
     QApplication::exec();
     // The window was closed; should the loop have ended some other way, still let it go.

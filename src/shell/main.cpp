@@ -1,14 +1,46 @@
 // BRIKKO Classic: the program entry.
 
+#include <QApplication>
 #include <cstdio>
 
 #include "platform/message_buses.h"
+#include "platform/qt/message_box.h"
 #include "shell/brikko_main.h"
+#include "shell/program_options.h"
 
 int main(int argc, char** argv) {
+    using brikko::ProgramOptions;
+    // Help and version are answered before Qt looks for a display.
+    const ProgramOptions early = brikko::ParseProgramOptions(argc, argv);
+    if (early.action == ProgramOptions::Action::Help) {
+        std::fputs(brikko::HelpText().c_str(), stdout);
+        return 0;
+    }
+    if (early.action == ProgramOptions::Action::Version) {
+        std::fputs(brikko::VersionText().c_str(), stdout);
+        return 0;
+    }
+
     // Before any library connects to a bus: one that never answers must not hold the start.
     for (const std::string& variable : brikko::bypassSilentBuses())
         std::fprintf(stderr, "brikko: the bus of %s does not answer; going on without it\n",
                      variable.c_str());
+
+    QApplication application(argc, argv); // takes Qt's own options out of argv
+    const ProgramOptions options = brikko::ParseProgramOptions(argc, argv);
+    switch (options.action) {
+    case ProgramOptions::Action::ShowLaunchError:
+        brikko::showMessage(nullptr, QString::fromStdString(options.text),
+                            QStringLiteral("BRIKKO Classic 1.05"), brikko::MessageIcon::Error);
+        return 1;
+    case ProgramOptions::Action::Unknown:
+        std::fprintf(stderr, "brikko: unknown option '%s'; see brikko --help\n",
+                     options.text.c_str());
+        return 2;
+    case ProgramOptions::Action::Play:
+    case ProgramOptions::Action::Help:
+    case ProgramOptions::Action::Version:
+        break;
+    }
     return brikko::BrikkoMain(argc, argv);
 }

@@ -609,6 +609,24 @@ void TfmGame::FormClose() {
     writeSettings();
 }
 
+void TfmGame::closeWithoutDisplay() noexcept {
+    if (closed_) return;
+    closed_ = true;
+    tBrikko.SetEnabled(false);
+    tMidi.SetEnabled(false);
+    releaseFiles();
+    saveSettings();
+}
+
+bool TfmGame::saveSettings() noexcept {
+    try {
+        writeSettings();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 void TfmGame::releaseFiles() {
     DeleteTempFiles([this] {
         if (players_) closePlayers(*players_);

@@ -51,6 +51,12 @@ public:
     void FormClose();
     // Closes the players and deletes the temporary files, ignoring every error.
     void releaseFiles();
+    // The close sequence once the display has gone: FormClose without the exit sound; errors
+    // are dropped, since nothing can show them any more.
+    void closeWithoutDisplay() noexcept;
+    // Writes the settings file now, as the close does (the session may end without a close);
+    // false when it could not be written.
+    bool saveSettings() noexcept;
 
     // The engine, for the shell's dialogs that act on the game.
     GameEngine& engine() { return engine_; }

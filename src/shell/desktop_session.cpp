@@ -1,0 +1,122 @@
+#include "shell/desktop_session.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QSessionManager>
+#include <QThread>
+#include <QTimer>
+#include <cstdlib>
+
+#include "platform/qt/message_box.h"
+#include "window/game_window.h"
+
+namespace brikko {
+
+namespace {
+
+constexpr char kStartCaption[] = "BRIKKO Classic 1.05";
+// Dialogs a closing game may still have to end one after another (a name, then the table...),
+// and how long it waits between them for their handlers to finish.
+constexpr int kMaxCloseRounds = 200;
+constexpr int kCloseRoundMs = 10;
+
+DesktopSession* current = nullptr;
+
+// The activation token of this start, passed on to a game already running.
+QByteArray activationToken() {
+    if (QGuiApplication::platformName() == QLatin1String("wayland"))
+        return qgetenv("XDG_ACTIVATION_TOKEN");
+    return {};
+}
+
+} // namespace
+
+DesktopSession::DesktopSession() {
+    current = this;
+    connect(&signals_, &QuitSignals::received, this, [this] { closeGame(); });
+    connect(&folder_, &FolderInstance::raiseRequested, this, &DesktopSession::bringToFront);
+    // Started again by the session manager, the program would run outside its data folder.
+    connect(qApp, &QGuiApplication::saveStateRequest, this, [](QSessionManager& manager) {
+        manager.setRestartHint(QSessionManager::RestartNever);
+    });
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &DesktopSession::commitData);
+    // The session manager's quit ends the event loop without closing the window.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (game_ && game_->isVisible()) game_->close();
+    });
+}
+
+DesktopSession::~DesktopSession() {
+    if (current == this) current = nullptr;
+}
+
+std::optional<int> DesktopSession::claimFolder() {
+    switch (folder_.claim(activationToken())) {
+    case FolderInstance::Claim::Ours:
+        return std::nullopt;
+    case FolderInstance::Claim::HandedOver:
+        return 0;
+    case FolderInstance::Claim::Refused:
+        break;
+    }
+    showMessage(nullptr, folder_.refusal(), QString::fromLatin1(kStartCaption), MessageIcon::Error);
+    return 1;
+}
+
+void DesktopSession::attach(TfmGame& game) {
+    game_ = &game;
+    // Qt ends the program with exit() when the display's connection breaks.
+    static bool registered = false;
+    if (!registered) registered = std::atexit(&DesktopSession::lastChance) == 0;
+    if (closeWanted_) QTimer::singleShot(0, this, [this] { closeGame(); });
+}
+
+void DesktopSession::closeGame() {
+    closeWanted_ = true;
+    if (!game_ || closing_) return;
+    closing_ = true;
+    closeStep(0);
+}
+
+void DesktopSession::closeStep(int round) {
+    if (!game_) return;
+    // A modal dialog runs a nested event loop inside the handler that opened it; closing the
+    // window under it would let that handler go on with the players closed.
+    const bool nested = QThread::currentThread()->loopLevel() > 1;
+    if (nested && round < kMaxCloseRounds) {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->done(QDialog::Rejected);
+            else
+                modal->close();
+        }
+        QTimer::singleShot(kCloseRoundMs, this, [this, round] { closeStep(round + 1); });
+        return;
+    }
+    game_->close();
+}
+
+void DesktopSession::bringToFront(const QByteArray& activationToken) {
+    if (!game_ || closing_) return; // a game still starting comes up in front by itself
+    // Wayland gives the focus only with a token from the desktop's own launch.
+    if (!activationToken.isEmpty()) qputenv("XDG_ACTIVATION_TOKEN", activationToken);
+    if (game_->isMinimized()) game_->showNormal();
+    QWidget* front = QApplication::activeModalWidget();
+    if (!front) front = game_;
+    front->raise();
+    front->activateWindow();
+}
+
+void DesktopSession::commitData(QSessionManager& manager) {
+    manager.setRestartHint(QSessionManager::RestartNever);
+    // The session may end without another word to the program: keep the settings current.
+    if (game_) game_->saveSettings();
+}
+
+void DesktopSession::lastChance() {
+    if (!current) return;
+    if (current->game_) current->game_->closeWithoutDisplay();
+    current->folder_.release();
+}
+
+} // namespace brikko

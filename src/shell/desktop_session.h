@@ -1,0 +1,56 @@
+#pragma once
+// The game as a citizen of the desktop around it: one game per data folder, the close sequence
+// on SIGTERM, SIGHUP, SIGINT and the session manager's quit (without the quit question, which is
+// for the player's own quit command), and the temporary files and settings still looked after
+// when the display goes away under the program.
+
+#include <QObject>
+#include <QPointer>
+#include <optional>
+
+#include "shell/folder_instance.h"
+#include "shell/quit_signals.h"
+
+class QSessionManager;
+
+namespace brikko {
+
+class TfmGame;
+
+class DesktopSession final : public QObject {
+    Q_OBJECT
+public:
+    // Catches the quit signals from now on; a signal before the game window is there closes it
+    // as soon as it is.
+    DesktopSession();
+    ~DesktopSession() override;
+    DesktopSession(const DesktopSession&) = delete;
+    DesktopSession& operator=(const DesktopSession&) = delete;
+
+    // Takes the current directory for this game. Nothing when the start goes on; otherwise the
+    // program's exit code: 0 when the game already running here was brought to the front, 1
+    // after a message box has told why the folder cannot be taken.
+    std::optional<int> claimFolder();
+
+    // Joins the game window once it is shown.
+    void attach(TfmGame& game);
+
+    // Closes the game as a close from the system does: no question, settings written,
+    // temporary files deleted, players closed. Dialogs that are open are ended first, as if
+    // cancelled, so that the handlers that opened them finish before the window goes.
+    void closeGame();
+
+private:
+    void closeStep(int round);
+    void bringToFront(const QByteArray& activationToken);
+    void commitData(QSessionManager& manager);
+    static void lastChance();
+
+    QuitSignals signals_;
+    FolderInstance folder_;
+    QPointer<TfmGame> game_;
+    bool closeWanted_ = false;
+    bool closing_ = false;
+};
+
+} // namespace brikko
