@@ -1,0 +1,304 @@
+// The game among other programs: the quit signals and the session's quit run the close sequence
+// without the quit question, also with a dialog open; one game per folder, with the leftovers
+// of crashed games and lock files that are not the game's; the command line.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QSysInfo>
+#include <QTest>
+#include <QTimer>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <thread>
+
+#include "platform_qt/fake_message_presenter.h"
+#include "platform_qt/qt_app.h"
+#include "shell/about_dialog.h"
+#include "shell/brikko_main.h"
+#include "shell/folder_instance.h"
+#include "shell/program_options.h"
+#include "shell/settings_file.h"
+#include "temp_dir.h"
+#include "window/game_window.h"
+#include "window/new_game_dialog.h"
+#include "window/test_archive.h"
+
+namespace brikko {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool anyTempFile() {
+    for (const char* temp : {"BriImage.bmp", "BriMusic.mid", "BriSound0.wav", "BriSound1.wav",
+                             "BriSound2.wav", "BriSound3.wav", "BriSound4.wav"})
+        if (fs::exists(temp)) return true;
+    return false;
+}
+
+class CloseSequenceTest : public ::testing::TestWithParam<int> {
+protected:
+    int run(std::function<void(const ProgramWindows&)> started) {
+        testing::writeTestArchive();
+        ProgramHooks hooks;
+        hooks.players = MakeSilentPlayers;
+        hooks.started = std::move(started);
+        static char name[] = "brikko";
+        char* argv[] = {name, nullptr};
+        const int code = BrikkoMain(1, argv, hooks);
+        // A quit that came while the program was already ending must not end the next one.
+        QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
+        return code;
+    }
+
+    // F4 and Play, as the player starts a game.
+    static void startGame(const ProgramWindows& windows) {
+        QTimer::singleShot(0, windows.fmNew, [fmNew = windows.fmNew] { fmNew->bbPlayClick(); });
+        QTest::keyClick(windows.fmGame, Qt::Key_F4);
+    }
+
+    testing::QtAppFirst app;
+    testing::TempDir dir;
+    testing::FakeMessagePresenter messages;
+};
+
+TEST_P(CloseSequenceTest, SignalDuringAGameClosesWithoutTheQuestion) {
+    bool inGame = false;
+    const int code = run([&](const ProgramWindows& windows) {
+        startGame(windows);
+        inGame = windows.fmGame->engine().InGame != kFalse;
+        ::raise(GetParam());
+    });
+    ASSERT_TRUE(inGame);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(messages.requests.empty()) << messages.requests[0].text.toStdString();
+    EXPECT_FALSE(anyTempFile());
+    EXPECT_FALSE(fs::exists(FolderInstance::kLockName));
+    ASSERT_TRUE(fs::exists("brikko.bri"));
+    EXPECT_EQ(fs::file_size("brikko.bri"), 532u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, CloseSequenceTest, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(sigabbrev_np(info.param));
+                         });
+
+using SessionCloseTest = CloseSequenceTest;
+
+TEST_F(SessionCloseTest, SignalWhileADialogIsOpenEndsTheDialogFirst) {
+    bool gameOpenAfterDialog = false;
+    const int code = run([&](const ProgramWindows& windows) {
+        QTimer::singleShot(0, windows.fmGame, [&windows = windows, &gameOpenAfterDialog] {
+            QTimer::singleShot(50, [] { ::raise(SIGTERM); });
+            windows.fmAbout->exec();
+            // The handler that opened the dialog finishes with the game still whole.
+            gameOpenAfterDialog = windows.fmGame->isVisible();
+        });
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(gameOpenAfterDialog);
+    EXPECT_FALSE(anyTempFile());
+    EXPECT_TRUE(fs::exists("brikko.bri"));
+}
+
+TEST_F(SessionCloseTest, ApplicationQuitRunsTheCloseSequence) {
+    const int code = run([&](const ProgramWindows& windows) {
+        startGame(windows);
+        QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(messages.requests.empty());
+    EXPECT_FALSE(anyTempFile());
+    EXPECT_TRUE(fs::exists("brikko.bri"));
+}
+
+TEST_F(SessionCloseTest, SecondStartInTheSameFolderBringsTheGameForward) {
+    // The second start runs as its own process against the one under test.
+    QProcess second;
+    bool minimizedBefore = false;
+    bool restored = false;
+    int secondCode = -1;
+    const int code = run([&](const ProgramWindows& windows) {
+        windows.fmGame->showMinimized();
+        minimizedBefore = windows.fmGame->isMinimized();
+        second.start(QString::fromLatin1(BRIKKO_PROGRAM_PATH), {});
+        ASSERT_TRUE(second.waitForStarted());
+        QTimer::singleShot(0, [&, game = windows.fmGame] {
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, 20000));
+            secondCode = second.exitCode();
+            QTest::qWait(50);
+            restored = !game->isMinimized();
+            game->close();
+        });
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(secondCode, 0) << second.readAllStandardError().toStdString();
+    EXPECT_TRUE(minimizedBefore);
+    EXPECT_TRUE(restored);
+}
+
+// ---- one game per folder ----
+
+class FolderInstanceTest : public ::testing::Test {
+protected:
+    // The lock file of a process that has ended, in the form QLockFile writes.
+    static void writeLockOfEndedProcess() {
+        QProcess ended;
+        ended.start(QStringLiteral("true"), {});
+        ASSERT_TRUE(ended.waitForStarted());
+        const qint64 pid = ended.processId();
+        ASSERT_TRUE(ended.waitForFinished());
+        std::ofstream(FolderInstance::kLockName)
+            << pid << "\nbrikko\n"
+            << QSysInfo::machineHostName().toStdString() << "\n";
+    }
+
+    static void makeOld(const char* name) {
+        fs::last_write_time(name, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+    }
+
+    // The claim of a second start, made on a thread of its own while this one answers.
+    static FolderInstance::Claim claimFromAnotherThread(const QByteArray& token) {
+        std::atomic<bool> done = false;
+        FolderInstance::Claim claim = FolderInstance::Claim::Refused;
+        std::thread second([&] {
+            FolderInstance instance;
+            claim = instance.claim(token);
+            done = true;
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 20000));
+        second.join();
+        return claim;
+    }
+
+    testing::QtAppFirst app;
+    testing::TempDir dir;
+};
+
+TEST_F(FolderInstanceTest, TheFirstStartHoldsTheFolderAndTheSecondHandsOver) {
+    FolderInstance first;
+    ASSERT_EQ(first.claim(), FolderInstance::Claim::Ours);
+    ASSERT_TRUE(fs::exists(FolderInstance::kLockName));
+    QSignalSpy raised(&first, &FolderInstance::raiseRequested);
+
+    EXPECT_EQ(claimFromAnotherThread("token-42"), FolderInstance::Claim::HandedOver);
+    ASSERT_TRUE(raised.wait(1000) || raised.count() == 1);
+    EXPECT_EQ(raised.at(0).at(0).toByteArray(), "token-42");
+
+    first.release();
+    EXPECT_FALSE(fs::exists(FolderInstance::kLockName));
+    FolderInstance next;
+    EXPECT_EQ(next.claim(), FolderInstance::Claim::Ours);
+}
+
+TEST_F(FolderInstanceTest, AnotherFolderIsNotHeld) {
+    FolderInstance first;
+    ASSERT_EQ(first.claim(), FolderInstance::Claim::Ours);
+    testing::TempDir other;
+    FolderInstance second;
+    EXPECT_EQ(second.claim(), FolderInstance::Claim::Ours);
+    EXPECT_NE(FolderInstance::serverName(dir.path().c_str()),
+              FolderInstance::serverName(other.path().c_str()));
+}
+
+TEST_F(FolderInstanceTest, LeftoversThatNoLiveProcessHoldsAreTakenOver) {
+    const std::vector<std::pair<const char*, std::function<void()>>> leftovers = {
+        {"lock of a crashed game", [] { writeLockOfEndedProcess(); }},
+        {"file that is not a lock",
+         [] {
+             std::ofstream(FolderInstance::kLockName) << "my notes";
+             makeOld(FolderInstance::kLockName);
+         }},
+        {"empty file",
+         [] {
+             std::ofstream{FolderInstance::kLockName};
+             makeOld(FolderInstance::kLockName);
+         }},
+    };
+    for (const auto& [what, make] : leftovers) {
+        SCOPED_TRACE(what);
+        make();
+        FolderInstance instance;
+        EXPECT_EQ(instance.claim(), FolderInstance::Claim::Ours);
+        std::string pid;
+        std::ifstream(FolderInstance::kLockName) >> pid;
+        EXPECT_EQ(pid, std::to_string(QCoreApplication::applicationPid()));
+    }
+}
+
+TEST_F(FolderInstanceTest, ALockHeldByAProgramThatDoesNotAnswerIsRefusedWithItsName) {
+    // Another program keeps an flock on a file of that name and never answers.
+    std::ofstream(FolderInstance::kLockName) << "not ours";
+    QProcess holder;
+    holder.start(QStringLiteral("flock"), {FolderInstance::kLockName, "sleep", "60"});
+    ASSERT_TRUE(holder.waitForStarted());
+    QTest::qWait(200);
+
+    FolderInstance instance;
+    EXPECT_EQ(instance.claim(), FolderInstance::Claim::Refused);
+    EXPECT_TRUE(instance.refusal().contains(QDir::current().absoluteFilePath("brikko.lock")))
+        << instance.refusal().toStdString();
+    EXPECT_TRUE(fs::exists(FolderInstance::kLockName)); // left for its owner
+    holder.kill();
+    holder.waitForFinished();
+}
+
+TEST_F(FolderInstanceTest, AStrangerOnTheSocketRaisesNothing) {
+    FolderInstance first;
+    ASSERT_EQ(first.claim(), FolderInstance::Claim::Ours);
+    QSignalSpy raised(&first, &FolderInstance::raiseRequested);
+
+    QLocalSocket stranger;
+    stranger.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
+    stranger.connectToServer(FolderInstance::serverName(dir.path().c_str()));
+    ASSERT_TRUE(stranger.waitForConnected(1000));
+    stranger.write(QByteArray(2000, 'x'));
+    stranger.flush();
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return stranger.state() == QLocalSocket::UnconnectedState; }, 3000));
+    EXPECT_EQ(raised.count(), 0);
+
+    // The game still answers its own kind.
+    EXPECT_EQ(claimFromAnotherThread({}), FolderInstance::Claim::HandedOver);
+}
+
+// ---- the command line ----
+
+TEST(ProgramOptionsTest, Parses) {
+    using Action = ProgramOptions::Action;
+    struct Case {
+        std::vector<std::string> arguments;
+        Action action;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {{}, Action::Play, ""},
+        {{"--help"}, Action::Help, ""},
+        {{"-h"}, Action::Help, ""},
+        {{"--version"}, Action::Version, ""},
+        {{"-V"}, Action::Version, ""},
+        {{"--bogus", "--help"}, Action::Help, ""},
+        {{"--launch-error", "No folder."}, Action::ShowLaunchError, "No folder."},
+        {{"--launch-error=No folder."}, Action::ShowLaunchError, "No folder."},
+        {{"--launch-error", "--help"}, Action::ShowLaunchError, "--help"},
+        {{"--launch-error"}, Action::Unknown, "--launch-error"},
+        {{"--bogus"}, Action::Unknown, "--bogus"},
+        {{"saved.sav"}, Action::Unknown, "saved.sav"},
+    };
+    for (const Case& c : cases) {
+        std::string joined;
+        for (const std::string& a : c.arguments) joined += a + ' ';
+        SCOPED_TRACE(joined);
+        const ProgramOptions options = ParseProgramOptions(c.arguments);
+        EXPECT_EQ(options.action, c.action);
+        EXPECT_EQ(options.text, c.text);
+    }
+}
+
+} // namespace
+} // namespace brikko
