@@ -1,0 +1,20 @@
+# The real program on a virtual X display: signals, a lost display, a second start, the
+# launcher's failures on the screen and a linked settings file. Skipped without Xvfb, openbox or
+# xdotool, which setup.sh installs.
+set(desktop_cases
+    "signal|TERM" "signal|HUP" "signal|INT" "signal-over-question|TERM" "display-lost|"
+    "second-start|" "other-folder|" "launch-error|" "read-only-home|" "linked-settings|")
+foreach(entry ${desktop_cases})
+  string(REPLACE "|" ";" entry "${entry}")
+  list(GET entry 0 case)
+  list(GET entry 1 argument)
+  set(name "desktop.${case}")
+  if(argument)
+    string(TOLOWER "${argument}" lower)
+    set(name "${name}_${lower}")
+  endif()
+  add_test(NAME ${name}
+           COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/desktop_test.sh" "$<TARGET_FILE:brikko>"
+                   "${BRIKKO_DAT}" "${CMAKE_BINARY_DIR}/brikko-launcher" ${case} ${argument})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
+endforeach()
