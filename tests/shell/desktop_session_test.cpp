@@ -21,6 +21,7 @@
 #include "shell/about_dialog.h"
 #include "shell/brikko_main.h"
 #include "shell/folder_instance.h"
+#include "shell/game_shell.h"
 #include "shell/program_options.h"
 #include "shell/settings_file.h"
 #include "temp_dir.h"
@@ -42,10 +43,10 @@ bool anyTempFile() {
 
 class CloseSequenceTest : public ::testing::TestWithParam<int> {
 protected:
-    int run(std::function<void(const ProgramWindows&)> started) {
+    int run(std::function<void(GameShell&)> started) {
         testing::writeTestArchive();
         ProgramHooks hooks;
-        hooks.players = MakeSilentPlayers;
+        hooks.players = makeSilentPlayers;
         hooks.started = std::move(started);
         static char name[] = "brikko";
         char* argv[] = {name, nullptr};
@@ -56,9 +57,9 @@ protected:
     }
 
     // F4 and Play, as the player starts a game.
-    static void startGame(const ProgramWindows& windows) {
-        QTimer::singleShot(0, windows.fmNew, [fmNew = windows.fmNew] { fmNew->bbPlayClick(); });
-        QTest::keyClick(windows.fmGame, Qt::Key_F4);
+    static void startGame(GameShell& shell) {
+        QTimer::singleShot(0, shell.fmNew(), [fmNew = shell.fmNew()] { fmNew->bbPlayClick(); });
+        QTest::keyClick(&shell.fmGame(), Qt::Key_F4);
     }
 
     testing::QtAppFirst app;
@@ -68,9 +69,9 @@ protected:
 
 TEST_P(CloseSequenceTest, SignalDuringAGameClosesWithoutTheQuestion) {
     bool inGame = false;
-    const int code = run([&](const ProgramWindows& windows) {
-        startGame(windows);
-        inGame = windows.fmGame->engine().InGame != kFalse;
+    const int code = run([&](GameShell& shell) {
+        startGame(shell);
+        inGame = shell.fmGame().engine().State().InGame != kFalse;
         ::raise(GetParam());
     });
     ASSERT_TRUE(inGame);
@@ -91,12 +92,12 @@ using SessionCloseTest = CloseSequenceTest;
 
 TEST_F(SessionCloseTest, SignalWhileADialogIsOpenEndsTheDialogFirst) {
     bool gameOpenAfterDialog = false;
-    const int code = run([&](const ProgramWindows& windows) {
-        QTimer::singleShot(0, windows.fmGame, [&windows = windows, &gameOpenAfterDialog] {
+    const int code = run([&](GameShell& shell) {
+        QTimer::singleShot(0, &shell.fmGame(), [&shell, &gameOpenAfterDialog] {
             QTimer::singleShot(50, [] { ::raise(SIGTERM); });
-            windows.fmAbout->exec();
+            shell.fmAbout()->exec();
             // The handler that opened the dialog finishes with the game still whole.
-            gameOpenAfterDialog = windows.fmGame->isVisible();
+            gameOpenAfterDialog = shell.fmGame().isVisible();
         });
     });
     EXPECT_EQ(code, 0);
@@ -106,8 +107,8 @@ TEST_F(SessionCloseTest, SignalWhileADialogIsOpenEndsTheDialogFirst) {
 }
 
 TEST_F(SessionCloseTest, ApplicationQuitRunsTheCloseSequence) {
-    const int code = run([&](const ProgramWindows& windows) {
-        startGame(windows);
+    const int code = run([&](GameShell& shell) {
+        startGame(shell);
         QTimer::singleShot(0, [] { QCoreApplication::quit(); });
     });
     EXPECT_EQ(code, 0);
@@ -122,12 +123,12 @@ TEST_F(SessionCloseTest, SecondStartInTheSameFolderBringsTheGameForward) {
     bool minimizedBefore = false;
     bool restored = false;
     int secondCode = -1;
-    const int code = run([&](const ProgramWindows& windows) {
-        windows.fmGame->showMinimized();
-        minimizedBefore = windows.fmGame->isMinimized();
+    const int code = run([&](GameShell& shell) {
+        shell.fmGame().showMinimized();
+        minimizedBefore = shell.fmGame().isMinimized();
         second.start(QString::fromLatin1(BRIKKO_PROGRAM_PATH), {});
         ASSERT_TRUE(second.waitForStarted());
-        QTimer::singleShot(0, [&, game = windows.fmGame] {
+        QTimer::singleShot(0, [&, game = &shell.fmGame()] {
             ASSERT_TRUE(
                 QTest::qWaitFor([&] { return second.state() == QProcess::NotRunning; }, 20000));
             secondCode = second.exitCode();
