@@ -5,11 +5,15 @@
 
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -46,6 +50,58 @@ bool isWriteLeftover(std::string_view name, std::string_view prefix) {
     for (const char c : name.substr(prefix.size()))
         if (!std::isalnum(static_cast<unsigned char>(c))) return false;
     return true;
+}
+
+// The folder part of `path`, with its closing slash; empty for a bare name.
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Follows `path` through symbolic links to the file they end at, which need not exist yet.
+std::string rewriteTarget(const std::string& path) {
+    constexpr int kMaxLinks = 40; // as the kernel allows
+    std::string current = path;
+    for (int hops = 0; hops < kMaxLinks; ++hops) {
+        char link[PATH_MAX];
+        const ssize_t n = ::readlink(current.c_str(), link, sizeof link);
+        if (n < 0) {
+            if (errno == EINVAL || errno == ENOENT) return current; // no link (any more)
+            throw IoError::fromErrno(errno, true);
+        }
+        if (std::size_t(n) == sizeof link) throw IoError::fromErrno(ENAMETOOLONG, true);
+        std::string target(link, std::size_t(n));
+        current = target.front() == '/' ? target : folderOf(current) + target;
+    }
+    throw IoError::fromErrno(ELOOP, true);
+}
+
+// The process's umask, read without changing it (umask() can only be read by setting it).
+mode_t currentUmask() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("Umask:", 0) == 0) return mode_t(std::strtoul(line.c_str() + 6, nullptr, 8));
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+// The permissions of the rewritten file: those of the file it replaces (a player who made it
+// private keeps it private), or for a new file what the player's umask gives.
+mode_t modeFor(const std::string& target) {
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
+    return 0666 & ~currentUmask();
+}
+
+// Makes the rename itself last across a power cut. A file system that cannot sync a folder
+// says so with EINVAL; only a real input/output fault counts as a failed write.
+void syncFolderOf(const std::string& target) {
+    const std::string folder = folderOf(target);
+    UniqueFd fd(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() < 0) return;
+    if (::fsync(fd.get()) != 0 && errno == EIO) throw IoError::fromErrno(EIO, true);
 }
 
 } // namespace
@@ -86,12 +142,12 @@ std::vector<std::uint8_t> readFileUpTo(const std::string& path, std::size_t limi
 }
 
 void writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
-    // A player who made the file private keeps it private.
-    mode_t mode = 0644;
-    struct stat old {};
-    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) mode = old.st_mode & 0777;
+    // A link the player made (to a shared or synced folder) stays a link: the bytes go to its
+    // target, through a temporary file in the target's folder.
+    const std::string target = rewriteTarget(path);
+    const mode_t mode = modeFor(target);
 
-    std::string temp = path + kWritingSuffix + "XXXXXX";
+    std::string temp = target + kWritingSuffix + "XXXXXX";
     UniqueFd fd(::mkostemp(temp.data(), O_CLOEXEC));
     if (fd.get() < 0) throw IoError::fromErrno(errno, true);
     // Held until the rename, so that a program starting meanwhile leaves the file alone.
@@ -110,14 +166,17 @@ void writeFileAtomically(const std::string& path, std::span<const std::uint8_t> 
         }
         done += std::size_t(n);
     }
-    if (::fsync(fd.get()) != 0) fail(errno);
-    if (::rename(temp.c_str(), path.c_str()) != 0) fail(errno);
+    while (::fsync(fd.get()) != 0)
+        if (errno != EINTR) fail(errno);
+    if (::rename(temp.c_str(), target.c_str()) != 0) fail(errno);
     // The data is on the disk already; closing only lets go of the lock.
+    syncFolderOf(target);
 }
 
 void removeWriteLeftovers(const std::string& path) noexcept {
     try {
-        const std::filesystem::path target(path);
+        // Writes through a link leave theirs beside the link's target.
+        const std::filesystem::path target(rewriteTarget(path));
         const std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
         const std::string prefix = target.filename().string() + kWritingSuffix;
         const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), &::closedir);

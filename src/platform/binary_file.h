@@ -24,15 +24,18 @@ std::vector<std::uint8_t> readFileHead(const std::string& path, std::size_t coun
 std::vector<std::uint8_t> readFileUpTo(const std::string& path, std::size_t limit);
 
 // Replaces the file with `bytes` through a temporary file in the same folder and a rename, so
-// a crash or a full disk leaves either the old file or the new one. The new file keeps the old
-// one's permissions. The temporary file is named `path` + kWritingSuffix + six characters and
-// stays locked while it is written.
+// a crash or a full disk leaves either the old file or the new one. A symbolic link is followed
+// and its target rewritten in the target's folder, so the link stays. The new file keeps the
+// old one's permissions (a new one gets the umask's). The temporary file is named after the
+// target + kWritingSuffix + six characters and stays locked while it is written. The data and
+// then the folder are synced before it returns.
 void writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
 
 inline constexpr char kWritingSuffix[] = ".writing-";
 
 // Removes the temporary files that writes of `path` left behind when the program was killed
-// before their rename: regular files of that pattern beside `path` that no running write holds.
+// before their rename: regular files of that pattern beside `path` (beside its target, for a
+// link) that no running write holds.
 void removeWriteLeftovers(const std::string& path) noexcept;
 
 // Deletes the file; returns false (and raises nothing) when that fails.
