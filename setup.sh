@@ -16,6 +16,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format
   librsvg2-bin sox abcmidi imagemagick bc python3 xvfb
   desktop-file-utils appstream
+  qt6-wayland xvfb openbox xdotool weston
+  file dpkg-dev lintian
 )
 
 install_missing() {
@@ -79,7 +81,10 @@ case "${1:-play}" in
     build package
     rm -f build-package/brikko_*.deb
     cpack --preset package
-    echo "setup: package in $(ls "$(pwd)"/build-package/brikko_*.deb)"
+    deb=$(ls "$(pwd)"/build-package/brikko_*.deb)
+    # Every tag but the one the README explains fails the package.
+    lintian --fail-on error,warning --suppress-tags package-section-games-but-contains-no-game "$deb"
+    echo "setup: package in $deb"
     ;;
   play)
     install_missing
