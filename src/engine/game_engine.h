@@ -30,6 +30,9 @@ inline constexpr std::string_view kQuitText = "Game not finished. Are You sure?"
 inline constexpr std::string_view kQuitCaption = "BRIKKO Classic Quit";
 inline constexpr std::string_view kNoSoundText =
     "Sound driver not found. Sound effects and music disabled.";
+inline constexpr std::string_view kNoSoundFontText =
+    "Sound font not found, so the music is off; the sound effects still play. Install the "
+    "package timgm6mb-soundfont or fluid-soundfont-gm to hear the music.";
 inline constexpr std::string_view kMusicNotFoundText = "File not found. Try again...";
 inline constexpr std::string_view kMusicNotPlayableText = "This file cannot be played.";
 

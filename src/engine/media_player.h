@@ -14,6 +14,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The music has no sound font to play with; the audio device itself works, so the effects can.
+class NoSoundFontError : public MediaError {
+public:
+    using MediaError::MediaError;
+};
+
 class MediaPlayer {
 public:
     virtual ~MediaPlayer() = default;

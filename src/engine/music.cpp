@@ -106,6 +106,8 @@ void GameEngine::sbMSelectClick() {
     midi.SetFileName(*chosen);
     try {
         midi.Open();
+    } catch (const NoSoundFontError&) {
+        dialogs.Warning(kNoSoundFontText, kBrikkoCaption); // no file would play
     } catch (const MediaError&) {
         // Not a file the player can play: go back to the music there was, so the player is
         // never left closed. Should even that fail, the closed player is simply never asked.

@@ -163,7 +163,9 @@ void MidiPlayer::Open() {
         std::lock_guard lock(mutex_);
         soundFont = soundFont_;
     }
-    if (!fileExists(soundFont)) throw MediaError("Cannot load the sound font " + soundFont);
+    if (soundFont.empty()) soundFont = findSoundFont();
+    if (soundFont.empty() || !fileExists(soundFont))
+        throw NoSoundFontError("No sound font for the music: " + soundFont);
 
     quietSynthesizerLog();
     auto s = std::make_unique<Synth>();

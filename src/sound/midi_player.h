@@ -9,6 +9,7 @@
 #include "engine/media_player.h"
 #include "sound/audio_device.h"
 #include "sound/midi_file.h"
+#include "sound/sound_font_path.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -23,7 +24,6 @@ namespace brikko {
 
 class MidiPlayer final : public MediaPlayer {
 public:
-    static constexpr const char* kSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
     // The synthesizer's gain: a busy arrangement (four parts, chords, drums) peaks about 3 dB
     // under full scale, so the music sits under the effects without clipping.
     static constexpr float kDefaultGain = 0.3f;
@@ -33,7 +33,8 @@ public:
     MidiPlayer& operator=(const MidiPlayer&) = delete;
     ~MidiPlayer() override;
 
-    // Fails at once on a missing or damaged file and on a missing sound font. Position and
+    // Fails at once on a missing or damaged file, and with NoSoundFontError when there is no
+    // sound font. Position and
     // Length are valid on return; Play may be called straight away.
     void Open() override;
     // Waits for the synthesizer should it still be in the making.
@@ -51,7 +52,7 @@ public:
 
     // Loudness of the music, on FluidSynth's gain scale (0 to 10); kept across Open and Close.
     void setGain(float gain);
-    // The sound font the next Open uses; kSoundFont unless changed.
+    // The sound font the next Open uses; unless one is set, each Open takes findSoundFont()'s.
     void setSoundFont(std::string path);
 
     // Has the synthesizer of the open file made now and waits until it is made or has failed,
@@ -83,7 +84,7 @@ private:
     bool closing_ = false;
     std::unique_ptr<Synth> synth_;
     float gain_ = kDefaultGain;
-    std::string soundFont_ = kSoundFont;
+    std::string soundFont_; // empty: findSoundFont() at each Open
     // Makes the synthesizer of the open file; joined by Close.
     std::thread loader_;
 };

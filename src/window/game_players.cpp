@@ -32,17 +32,21 @@ std::unique_ptr<PlayerSet> makeSilentPlayers() {
 }
 
 bool openPlayers(PlayerSet& players, const std::function<std::string(const std::string&)>& extract,
-                 const std::function<void()>& warn) {
+                 const std::function<void(SoundFault)>& warn) {
     for (const PlayerId id : kPlayerIds)
         players.player(id).SetFileName(extract(std::string(kPlayerEntries[PlayerIndex(id)])));
+    bool musicWithoutFont = false;
     for (const PlayerId id : kOpenOrder) {
         try {
             players.player(id).Open();
+        } catch (const NoSoundFontError&) {
+            musicWithoutFont = true; // a closed player is never asked to play
         } catch (const MediaError&) {
-            if (players.warnWhenUnavailable() && warn) warn();
+            if (players.warnWhenUnavailable() && warn) warn(SoundFault::NoDevice);
             return false;
         }
     }
+    if (musicWithoutFont && players.warnWhenUnavailable() && warn) warn(SoundFault::NoSoundFont);
     return true;
 }
 

@@ -39,11 +39,18 @@ inline constexpr std::array<PlayerId, kPlayerCount> kCloseOrder{PlayerId::mpDown
                                                                 PlayerId::mpCong, PlayerId::mpLine,
                                                                 PlayerId::mpBoom, PlayerId::mpMidi};
 
+// What the player is told when the sound is not all there.
+enum class SoundFault {
+    NoDevice,    // nothing sounds
+    NoSoundFont, // the music stays closed; the effects play
+};
+
 // Gives each player its extracted file, then opens them; the first Open that fails ends the
-// opening, shows `warn` (when the set warns) and gives false. True when all six opened.
+// opening, warns NoDevice (when the set warns) and gives false. Music without a sound font
+// only leaves the music player closed and warns NoSoundFont. True when the effects opened.
 // Extraction errors are passed on.
 bool openPlayers(PlayerSet& players, const std::function<std::string(const std::string&)>& extract,
-                 const std::function<void()>& warn);
+                 const std::function<void(SoundFault)>& warn);
 
 // Closes the players in the close order; the first error ends the closing and is passed on.
 void closePlayers(PlayerSet& players);

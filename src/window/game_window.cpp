@@ -260,8 +260,10 @@ void TfmGame::layOut() {
 void TfmGame::openPlayers() {
     players_ = playerFactory_();
     if (!players_) players_ = makeSilentPlayers();
-    const bool opened = brikko::openPlayers(*players_, extract_, [this] {
-        showMessage(this, qs(kNoSoundText), qs(kBrikkoCaption), MessageIcon::Warning);
+    const bool opened = brikko::openPlayers(*players_, extract_, [this](SoundFault fault) {
+        const std::string_view text =
+            fault == SoundFault::NoSoundFont ? kNoSoundFontText : kNoSoundText;
+        showMessage(this, qs(text), qs(kBrikkoCaption), MessageIcon::Warning);
     });
     engine_.AttachPlayers(enginePlayers(*players_), opened);
 }

@@ -284,7 +284,7 @@ TEST_F(MidiPlayerTest, MissingSoundFontFailsTheOpenAtOnce) {
     player().setSoundFont("missing.sf2");
     testing::writeBytes("music.mid", shortTune());
     player().SetFileName("music.mid");
-    EXPECT_THROW(player().Open(), MediaError);
+    EXPECT_THROW(player().Open(), NoSoundFontError);
     EXPECT_FALSE(player().IsOpen());
 }
 

@@ -31,6 +31,7 @@ public:
     void Open() override {
         log_.push_back(name_ + ".Open " + FileName());
         if (failOpen) throw MediaError("no device");
+        if (failNoFont) throw NoSoundFontError("no sound font");
         open_ = true;
     }
     void Close() override {
@@ -46,6 +47,7 @@ public:
     std::int32_t Length() override { return 1000; }
 
     bool failOpen = false;
+    bool failNoFont = false;
     bool failClose = false;
 
 private:
