@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/message_buses.h"
+#include "platform/qt/fonts.h"
 #include "platform/qt/message_box.h"
 #include "shell/brikko_main.h"
 #include "shell/program_options.h"
@@ -27,6 +28,9 @@ int main(int argc, char** argv) {
                      variable.c_str());
 
     QApplication application(argc, argv); // takes Qt's own options out of argv
+    // The desktop file's name: the Wayland app id, which joins the window to the menu entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.brikko"));
+    brikko::useProgramFonts();
     const ProgramOptions options = brikko::ParseProgramOptions(argc, argv);
     switch (options.action) {
     case ProgramOptions::Action::ShowLaunchError:

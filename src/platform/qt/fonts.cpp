@@ -1,5 +1,6 @@
 #include "platform/qt/fonts.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QStringList>
 
@@ -56,6 +57,12 @@ QFont impactFont(int points) {
     if (installed(QStringLiteral("Impact"))) return makeFont(QStringLiteral("Impact"), points);
     return makeFont(QStringLiteral("Roboto Condensed"), points, Bold,
                     {QStringLiteral("Nimbus Sans Narrow"), QStringLiteral("Liberation Sans")});
+}
+
+void useProgramFonts() {
+    const int points = QApplication::font().pointSize();
+    QApplication::setFont(makeFont(QStringLiteral("Liberation Sans"), points > 0 ? points : 9,
+                                   Regular, {QStringLiteral("DejaVu Sans")}));
 }
 
 } // namespace brikko

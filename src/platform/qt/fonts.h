@@ -23,4 +23,9 @@ QFont msSansSerifFont(int points = 8, unsigned styles = Regular);
 // condensed heavy face Debian ships.
 QFont impactFont(int points);
 
+// Makes the application's font, which message boxes and the file chooser use, a proportional
+// sans chosen by name at the desktop's size: on a minimal system fontconfig may answer the
+// generic sans with a monospace face.
+void useProgramFonts();
+
 } // namespace brikko
