@@ -230,10 +230,10 @@ void TfmGame::readSettings() {
     if (stored) {
         settings_ = *stored;
         engine_.SetSoundSwitches(settings_.EffectsOn, settings_.MusicOn);
-        if (const std::optional<QPoint> place =
+        if (const std::optional<QPoint> restored =
                 restoredWindowPosition(QPoint(settings_.WindowLeft, settings_.WindowTop),
                                        QSize(kGameWindowWidth, kGameWindowHeight))) {
-            move(*place);
+            place(restored->x(), restored->y());
             return;
         }
     }
@@ -241,7 +241,7 @@ void TfmGame::readSettings() {
     const ScreenSize screen = Screen();
     const int width = scaleByTextHeight(kDesignWidth, textHeight);
     const int height = scaleByTextHeight(kDesignHeight, textHeight);
-    move((screen.width - width) / 2, (screen.height - height) / 2);
+    place((screen.width - width) / 2, (screen.height - height) / 2);
 }
 
 void TfmGame::layOut() {
@@ -479,7 +479,7 @@ ScreenSize TfmGame::Window() const {
 }
 
 void TfmGame::MoveWindow(std::int32_t left, std::int32_t top) {
-    move(left, top);
+    place(left, top);
 }
 
 void TfmGame::MinimizeApplication() {
@@ -635,11 +635,20 @@ void TfmGame::releaseFiles() {
     });
 }
 
+void TfmGame::place(int left, int top) {
+    placed_ = QPoint(left, top);
+    move(left, top);
+}
+
 void TfmGame::writeSettings() {
     if (!store_) return;
     WindowSettings out = settings_;
-    out.WindowTop = y();
-    out.WindowLeft = x();
+    // Wayland neither places a window where it asks nor tells it where it stands: store where
+    // the program put it, so the position of an X session survives a Wayland one.
+    const bool placedByUs = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    const QPoint at = placedByUs ? placed_ : pos();
+    out.WindowTop = at.y();
+    out.WindowLeft = at.x();
     out.EffectsOn = engine_.State().EffectsOn != kFalse;
     out.MusicOn = engine_.State().MusicOn != kFalse;
     if (const std::optional<BossSettings> live = shell_.liveBossSettings()) {

@@ -141,6 +141,8 @@ private:
     void usePictureRatio(int ratio);
     // On a screen of another whole ratio (rounded up), the pictures of that ratio, repainted.
     void followScreenRatio();
+    // Moves the window and remembers where it was asked to stand.
+    void place(int left, int top);
     void writeSettings();
     void handle(const std::function<void()>& handler);
     SpeedButton* button(Button which) const;
@@ -168,6 +170,7 @@ private:
 
     FocusEvents focus_;
     bool eventsHooked_ = false;
+    QPoint placed_;
     bool closed_ = false;
     bool firstPaintLogged_ = false;
 };

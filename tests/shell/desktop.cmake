@@ -18,3 +18,12 @@ foreach(entry ${desktop_cases})
                    "${BRIKKO_DAT}" "${CMAKE_BINARY_DIR}/brikko-launcher" ${case} ${argument})
   set_tests_properties(${name} PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
 endforeach()
+
+# The program as a native Wayland client of weston (installed by setup.sh); skipped only when
+# weston cannot start here.
+foreach(case headless keyboard)
+  add_test(NAME wayland.${case}
+           COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/wayland_test.sh" "$<TARGET_FILE:brikko>"
+                   "${BRIKKO_DAT}" ${case})
+  set_tests_properties(wayland.${case} PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
+endforeach()
