@@ -10,13 +10,13 @@ cd "$(dirname "$0")"
 
 packages=(
   build-essential cmake ninja-build pkg-config git
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev libxcb1-dev
   libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont
   fonts-liberation2 fonts-dejavu-core fonts-roboto-unhinted
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format
   librsvg2-bin sox abcmidi imagemagick bc python3 xvfb
   desktop-file-utils appstream
-  qt6-wayland xvfb openbox xdotool weston
+  qt6-wayland xvfb openbox xdotool x11-utils weston
   file dpkg-dev lintian
 )
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "platform/qt/message_box.h"
+#include "shell/startup_feedback.h"
 #include "window/game_window.h"
 
 namespace brikko {
@@ -55,6 +56,7 @@ std::optional<int> DesktopSession::claimFolder() {
     case FolderInstance::Claim::Ours:
         return std::nullopt;
     case FolderInstance::Claim::HandedOver:
+        endStartupFeedback();
         return 0;
     case FolderInstance::Claim::Refused:
         break;

@@ -1,6 +1,6 @@
 # The real program on a virtual X display: signals, a lost display, a second start, the
-# launcher's failures on the screen and a linked settings file. Skipped without Xvfb, openbox or
-# xdotool, which setup.sh installs.
+# launcher's failures on the screen and a linked settings file. Skipped without Xvfb, openbox,
+# xdotool or xev, which setup.sh installs.
 set(desktop_cases
     "signal|TERM" "signal|HUP" "signal|INT" "signal-over-question|TERM" "display-lost|"
     "second-start|" "other-folder|" "launch-error|" "read-only-home|" "linked-settings|")

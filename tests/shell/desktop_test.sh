@@ -4,11 +4,11 @@
 #   desktop_test.sh PROGRAM ARCHIVE LAUNCHER CASE [ARGUMENT]
 # Cases: signal SIG | signal-over-question SIG | display-lost | second-start | other-folder |
 #        launch-error | read-only-home | linked-settings
-# Exits 77 (skipped) only when Xvfb, openbox or xdotool is not installed.
+# Exits 77 (skipped) only when Xvfb, openbox, xdotool or xev is not installed.
 set -euo pipefail
 program=$1 archive=$2 launcher=$3 case=$4 argument=${5:-}
 
-for tool in Xvfb openbox xdotool; do
+for tool in Xvfb openbox xdotool xev; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
@@ -126,12 +126,18 @@ case $case in
     xdotool windowminimize --sync "$first_win"
     [[ -z $(xdotool search --all --onlyvisible --pid "$first" --name '^Brikko Classic 1.05$') ]] ||
       fail "the game could not be minimised"
-    (cd "$folder" && exec "$program") >"$tmp/second.log" 2>&1 &
+    # The second start ends the desktop's launch feedback itself: it maps no window.
+    stdbuf -oL xev -root -event property >"$tmp/root-events" 2>&1 &
+    pids+=($!)
+    sleep 0.3
+    (cd "$folder" && DESKTOP_STARTUP_ID=brikko-test_TIME42 exec "$program") >"$tmp/second.log" 2>&1 &
     second=$!
     pids+=("$second")
     ended "$second" 15
     [[ $code == 0 ]] || fail "the second start ended with $code: $(cat "$tmp/second.log")"
     kill -0 "$first" 2>/dev/null || fail "the first game ended"
+    sleep 0.3
+    grep -q _NET_STARTUP_INFO_BEGIN "$tmp/root-events" || fail "the launch feedback was not ended"
     timeout 10 xdotool search --sync --all --onlyvisible --pid "$first" --name '^Brikko Classic 1.05$' \
       >/dev/null || fail "the running game was not brought back"
     sleep 0.3
