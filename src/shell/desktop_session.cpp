@@ -5,6 +5,7 @@
 #include <QSessionManager>
 #include <QThread>
 #include <QTimer>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/qt/message_box.h"
@@ -61,6 +62,7 @@ std::optional<int> DesktopSession::claimFolder() {
     case FolderInstance::Claim::Refused:
         break;
     }
+    std::fprintf(stderr, "brikko: %s\n", qPrintable(folder_.refusal())); // for a terminal too
     showMessage(nullptr, folder_.refusal(), QString::fromLatin1(kStartCaption), MessageIcon::Error);
     return 1;
 }

@@ -3,7 +3,8 @@
 # xdotool or xev, which setup.sh installs.
 set(desktop_cases
     "signal|TERM" "signal|HUP" "signal|INT" "signal-over-question|TERM" "display-lost|"
-    "second-start|" "other-folder|" "launch-error|" "read-only-home|" "linked-settings|")
+    "second-start|" "other-folder|" "launch-error|" "read-only-home|" "unreadable-lock|"
+    "linked-settings|")
 foreach(entry ${desktop_cases})
   string(REPLACE "|" ";" entry "${entry}")
   list(GET entry 0 case)

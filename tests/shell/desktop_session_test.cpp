@@ -126,6 +126,10 @@ TEST_F(SessionCloseTest, SecondStartInTheSameFolderBringsTheGameForward) {
     const int code = run([&](GameShell& shell) {
         shell.fmGame().showMinimized();
         minimizedBefore = shell.fmGame().isMinimized();
+        // A sanitizer build would count the toolkit's leaks against the exit status.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        second.setProcessEnvironment(environment);
         second.start(QString::fromLatin1(BRIKKO_PROGRAM_PATH), {});
         ASSERT_TRUE(second.waitForStarted());
         QTimer::singleShot(0, [&, game = &shell.fmGame()] {

@@ -3,7 +3,7 @@
 # drives it, in the ways a desktop ends or restarts programs.
 #   desktop_test.sh PROGRAM ARCHIVE LAUNCHER CASE [ARGUMENT]
 # Cases: signal SIG | signal-over-question SIG | display-lost | second-start | other-folder |
-#        launch-error | read-only-home | linked-settings
+#        launch-error | read-only-home | unreadable-lock | linked-settings
 # Exits 77 (skipped) only when Xvfb, openbox, xdotool or xev is not installed.
 set -euo pipefail
 program=$1 archive=$2 launcher=$3 case=$4 argument=${5:-}
@@ -36,6 +36,18 @@ pids+=($!)
 sleep 0.5
 export SDL_AUDIODRIVER=dummy
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY || true
+# In a sanitizer build the toolkit's own leaks at exit are not these tests' business.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+
+# as_player COMMAND...: as root no file is unreadable and no folder read-only, so such cases
+# run as nobody.
+as_player() {
+  if [[ $(id -u) == 0 ]]; then
+    setpriv --reuid=65534 --regid=65534 --clear-groups "$@"
+  else
+    "$@"
+  fi
+}
 
 # start_game FOLDER: the program in FOLDER; sets game to its process id and win to its window.
 start_game() {
@@ -175,9 +187,7 @@ case $case in
     home=$tmp/home
     mkdir -p "$home"
     chmod 555 "$home"
-    as_player=()
-    [[ $(id -u) == 0 ]] && as_player=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-    "${as_player[@]}" env HOME="$home" XDG_DATA_HOME= "$launcher" >"$tmp/launcher.log" 2>&1 &
+    as_player env HOME="$home" XDG_DATA_HOME= "$launcher" >"$tmp/launcher.log" 2>&1 &
     started=$!
     pids+=("$started")
     wait_window 'BRIKKO Classic 1.05'
@@ -185,6 +195,25 @@ case $case in
     ended "$started" 10
     [[ $code == 1 ]] || fail "exit status $code"
     grep -q "cannot be made" "$tmp/launcher.log" || fail "no reason given: $(cat "$tmp/launcher.log")"
+    ;;
+  unreadable-lock)
+    # A lock file the game cannot read may be another user's running game: it says so.
+    mkdir -p "$folder"
+    cp "$archive" "$folder/brikko.dat"
+    chmod 777 "$folder"
+    printf 'someone else\n' >"$folder/brikko.lock"
+    chmod 000 "$folder/brikko.lock"
+    (cd "$folder" && as_player "$program") >"$tmp/refused.log" 2>&1 &
+    refused=$!
+    pids+=("$refused")
+    wait_window 'BRIKKO Classic 1.05'
+    xdotool key Return
+    ended "$refused" 10
+    [[ $code == 1 ]] || fail "exit status $code"
+    grep -q "lock file $folder/brikko.lock cannot be read" "$tmp/refused.log" ||
+      fail "no reason given: $(cat "$tmp/refused.log")"
+    [[ -f $folder/brikko.lock ]] || fail "the lock file was removed"
+    [[ -z $(cd "$folder" && ls Bri* brikko.bri 2>/dev/null || true) ]] || fail "the game ran"
     ;;
   linked-settings)
     # brikko.bri linked to a shared folder keeps being written there, as a link, with its mode.

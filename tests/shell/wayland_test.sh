@@ -22,6 +22,8 @@ cleanup() {
 }
 trap cleanup EXIT
 mkdir -m 700 "$tmp/runtime"
+# In a sanitizer build the toolkit's own leaks at exit are not these tests' business.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 export XDG_RUNTIME_DIR=$tmp/runtime
 socket=brikko-test-$$
 
