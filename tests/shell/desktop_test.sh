@@ -40,13 +40,39 @@ unset QT_QPA_PLATFORM WAYLAND_DISPLAY || true
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 
 # as_player COMMAND...: as root no file is unreadable and no folder read-only, so such cases
-# run as nobody.
+# run as nobody, with copies of the program, the archive and the launcher that nobody can reach
+# (the build folder may lie in root's home).
 as_player() {
   if [[ $(id -u) == 0 ]]; then
     setpriv --reuid=65534 --regid=65534 --clear-groups "$@"
   else
     "$@"
   fi
+}
+reachable_copies() {
+  mkdir -p "$tmp/bin"
+  cp "$program" "$tmp/bin/brikko"
+  cp "$archive" "$tmp/bin/brikko.dat"
+  sed -e "s|^game=.*|game='$tmp/bin/brikko'|" -e "s|^archive=.*|archive='$tmp/bin/brikko.dat'|" \
+    "$launcher" >"$tmp/bin/brikko-launcher"
+  chmod 755 "$tmp/bin" "$tmp/bin/brikko" "$tmp/bin/brikko-launcher"
+  chmod 644 "$tmp/bin/brikko.dat"
+  program=$tmp/bin/brikko archive=$tmp/bin/brikko.dat launcher=$tmp/bin/brikko-launcher
+}
+
+# find_window SECONDS SEARCH...: waits for a window xdotool's search finds and prints it. The
+# search is repeated rather than left to --sync, which fails when a window (the splash) goes
+# away while it looks.
+find_window() {
+  local tries=$(($1 * 5))
+  shift
+  local found
+  while ((tries-- > 0)); do
+    found=$(xdotool search "$@" 2>/dev/null | head -n1 || true)
+    [[ -n $found ]] && { echo "$found"; return 0; }
+    sleep 0.2
+  done
+  return 1
 }
 
 # start_game FOLDER: the program in FOLDER; sets game to its process id and win to its window.
@@ -56,8 +82,8 @@ start_game() {
   (cd "$1" && exec "$program") >"$1/program.log" 2>&1 &
   game=$!
   pids+=("$game")
-  win=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$game" --name '^Brikko Classic 1.05$' |
-    head -n1) || fail "the game window did not appear"
+  win=$(find_window 20 --all --onlyvisible --pid "$game" --name '^Brikko Classic 1.05$') ||
+    fail "the game window did not appear"
   xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
 }
 
@@ -71,8 +97,7 @@ keys() {
 
 # wait_window NAME: a window of that title appears.
 wait_window() {
-  timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" >/dev/null ||
-    fail "no window '$1'"
+  find_window 10 --onlyvisible --name "^$1\$" >/dev/null || fail "no window '$1'"
 }
 
 # ended PID SECONDS: the process ends within the time; sets code to its exit status.
@@ -136,7 +161,7 @@ case $case in
     start_game "$folder"
     first=$game first_win=$win
     xdotool windowminimize --sync "$first_win"
-    [[ -z $(xdotool search --all --onlyvisible --pid "$first" --name '^Brikko Classic 1.05$') ]] ||
+    [[ -z $(xdotool search --all --onlyvisible --pid "$first" --name '^Brikko Classic 1.05$' 2>/dev/null) ]] ||
       fail "the game could not be minimised"
     # The second start ends the desktop's launch feedback itself: it maps no window.
     stdbuf -oL xev -root -event property >"$tmp/root-events" 2>&1 &
@@ -150,8 +175,8 @@ case $case in
     kill -0 "$first" 2>/dev/null || fail "the first game ended"
     sleep 0.3
     grep -q _NET_STARTUP_INFO_BEGIN "$tmp/root-events" || fail "the launch feedback was not ended"
-    timeout 10 xdotool search --sync --all --onlyvisible --pid "$first" --name '^Brikko Classic 1.05$' \
-      >/dev/null || fail "the running game was not brought back"
+    find_window 10 --all --onlyvisible --pid "$first" --name '^Brikko Classic 1.05$' >/dev/null ||
+      fail "the running game was not brought back"
     sleep 0.3
     [[ $(xdotool getactivewindow) == "$first_win" ]] || fail "the running game did not get the focus"
     game=$first win=$first_win
@@ -183,7 +208,8 @@ case $case in
     [[ $code == 1 ]] || fail "exit status $code after the box"
     ;;
   read-only-home)
-    # The installed launcher in a home the player cannot write shows its failure on the screen.
+    # The launcher in a home the player cannot write shows its failure on the screen.
+    reachable_copies
     home=$tmp/home
     mkdir -p "$home"
     chmod 555 "$home"
@@ -198,6 +224,7 @@ case $case in
     ;;
   unreadable-lock)
     # A lock file the game cannot read may be another user's running game: it says so.
+    reachable_copies
     mkdir -p "$folder"
     cp "$archive" "$folder/brikko.dat"
     chmod 777 "$folder"

@@ -89,10 +89,17 @@ if [ "$(id -u)" -eq 0 ]; then
     command -v setpriv >/dev/null || fail "setpriv is needed to test a read-only home as root"
     as_player="setpriv --reuid=65534 --regid=65534 --clear-groups"
 fi
+# The launcher and its stand-ins copied where that player can reach them (the build folder may
+# lie in root's home).
+cp -r "$dir" "$tmp/reachable"
+sed -i "s|$dir|$tmp/reachable|g" "$tmp/reachable/brikko"
+chmod -R a+rX "$tmp/reachable"
 export HOME="$tmp/read-only-home"
 mkdir -p "$HOME"
 chmod 555 "$HOME"
-if $as_player env HOME="$HOME" "$dir/brikko" 2>"$tmp/err"; then fail "started in a read-only home"; fi
+if $as_player env HOME="$HOME" "$tmp/reachable/brikko" 2>"$tmp/err"; then
+    fail "started in a read-only home"
+fi
 expect_failure "read-only home" "$HOME/.local/share/brikko" "cannot be made" "Permission denied"
 
 unset DISPLAY
