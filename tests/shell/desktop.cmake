@@ -17,7 +17,10 @@ foreach(entry ${desktop_cases})
   add_test(NAME ${name}
            COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/desktop_test.sh" "$<TARGET_FILE:brikko>"
                    "${BRIKKO_DAT}" "${CMAKE_BINARY_DIR}/brikko-launcher" ${case} ${argument})
-  set_tests_properties(${name} PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
+  # Each runs a display server and the whole game: one at a time, counted as two processors,
+  # so that they do not starve the suites that measure sound in real time.
+  set_tests_properties(${name} PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77
+                       RESOURCE_LOCK brikko_display PROCESSORS 2)
 endforeach()
 
 # The program as a native Wayland client of weston (installed by setup.sh); skipped only when
@@ -26,5 +29,6 @@ foreach(case headless keyboard)
   add_test(NAME wayland.${case}
            COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/wayland_test.sh" "$<TARGET_FILE:brikko>"
                    "${BRIKKO_DAT}" ${case})
-  set_tests_properties(wayland.${case} PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
+  set_tests_properties(wayland.${case} PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77
+                       RESOURCE_LOCK brikko_display PROCESSORS 2)
 endforeach()
