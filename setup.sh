@@ -16,7 +16,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format
   librsvg2-bin sox abcmidi imagemagick bc python3 xvfb
   desktop-file-utils appstream
-  qt6-wayland xvfb openbox xdotool x11-utils weston
+  qt6-wayland openbox xdotool x11-utils weston
   file dpkg-dev lintian
 )
 
