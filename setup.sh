@@ -11,8 +11,8 @@ cd "$(dirname "$0")"
 packages=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev libgl-dev libxcb1-dev
-  libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont
-  fonts-liberation2 fonts-dejavu-core fonts-roboto-unhinted
+  libsdl2-dev libfluidsynth-dev timgm6mb-soundfont
+  libfontconfig-dev fonts-liberation2 fonts-dejavu-core fonts-roboto-unhinted
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format
   librsvg2-bin sox abcmidi imagemagick bc python3 xvfb
   desktop-file-utils appstream

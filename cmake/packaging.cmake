@@ -16,6 +16,9 @@ file(RELATIVE_PATH BRIKKO_LAUNCH_DAT "${CMAKE_INSTALL_FULL_BINDIR}" "${BRIKKO_SH
 configure_file(src/shell/brikko-launcher.sh.in "${CMAKE_BINARY_DIR}/install/brikko" @ONLY)
 
 install(TARGETS brikko RUNTIME DESTINATION "${CMAKE_INSTALL_LIBEXECDIR}/brikko")
+# The sound modules the program loads from its own folder.
+install(TARGETS brikko_sound_module brikko_synth_module
+        LIBRARY DESTINATION "${CMAKE_INSTALL_LIBEXECDIR}/brikko")
 install(PROGRAMS "${CMAKE_BINARY_DIR}/install/brikko" DESTINATION "${CMAKE_INSTALL_BINDIR}")
 install(FILES "${BRIKKO_DAT}" DESTINATION "${CMAKE_INSTALL_DATADIR}/brikko")
 install(FILES src/shell/org.example.brikko.desktop DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")

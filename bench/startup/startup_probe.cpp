@@ -1,17 +1,26 @@
 // Start-up probe: starts the game in a fresh folder holding the built brikko.dat, measures the
-// time until its window has painted for the first time and its peak resident memory a few
-// seconds later, and does the same for an empty Qt window of the same size as the floor.
-//   startup_probe [RUNS]   (the platform is offscreen unless QT_QPA_PLATFORM says otherwise)
+// time from exec until its window has painted for the first time and its peak resident memory a
+// few seconds later, and does the same for an empty Qt window of the same size as the floor. The
+// programs take turns run by run, so a busy machine slows them alike, and the figures are
+// medians. It measures on the offscreen platform and on a virtual X server (Xvfb) with a window
+// manager (openbox), each when it can.
+//   startup_probe [--runs N] [--platform offscreen|x|both] [--settle SECONDS]
+//                 [--also LABEL=PROGRAM]...
+// --also adds another build of the game to the same run, to compare a change with the program
+// before it.
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -24,39 +33,57 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kSettleSeconds = 3;
 constexpr int kPaintTimeoutMs = 20000;
+constexpr double kTimeGoal = 1.2;  // times the empty window's first paint
+constexpr double kMemoryGoal = 20; // MiB over the empty window's peak
+
+struct Program {
+    std::string label;
+    std::string path;
+    std::vector<double> paintMs;
+    std::vector<double> peakMiB;
+};
 
 struct Sample {
     double paintMs = -1;
-    long peakKiB = -1;
+    double peakMiB = -1;
 };
 
-long peakResidentKiB(pid_t pid) {
+double peakResidentMiB(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+        if (line.rfind("VmHWM:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
     return -1;
+}
+
+void quiet() {
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, STDIN_FILENO);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
 }
 
 // Runs `program` in `folder` until it reports its first paint, lets it settle, reads its peak
 // memory and ends it.
-Sample measure(const std::string& program, const fs::path& folder) {
+Sample measure(const std::string& program, const fs::path& folder, const std::string& platform,
+               int settleMs) {
     int out[2];
     if (pipe(out) != 0) return {};
     const auto started = Clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
-        // The milestone comes through the program's logging category, on standard error.
+        quiet();
+        // The milestone comes through the program's logging category, on standard error; older
+        // builds printed it on standard output.
         dup2(out[1], STDERR_FILENO);
+        dup2(out[1], STDOUT_FILENO);
         close(out[0]);
         close(out[1]);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
         if (chdir(folder.c_str()) != 0) _exit(127);
         setenv("QT_LOGGING_RULES", "brikko.startup.info=true", 1);
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        setenv("BRIKKO_REPORT_FIRST_PAINT", "1", 1);
+        setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         _exit(127);
@@ -65,7 +92,7 @@ Sample measure(const std::string& program, const fs::path& folder) {
     Sample sample;
     std::string seen;
     pollfd reader{out[0], POLLIN, 0};
-    while (seen.find("first paint") == std::string::npos) {
+    while (sample.paintMs < 0) {
         const auto waited =
             std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count();
         if (waited > kPaintTimeoutMs || poll(&reader, 1, int(kPaintTimeoutMs - waited)) <= 0) break;
@@ -78,8 +105,8 @@ Sample measure(const std::string& program, const fs::path& folder) {
                 std::chrono::duration<double, std::milli>(Clock::now() - started).count();
     }
     if (sample.paintMs >= 0) {
-        std::this_thread::sleep_for(std::chrono::seconds(kSettleSeconds));
-        sample.peakKiB = peakResidentKiB(pid);
+        std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
+        sample.peakMiB = peakResidentMiB(pid);
     }
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
@@ -90,53 +117,174 @@ Sample measure(const std::string& program, const fs::path& folder) {
 double median(std::vector<double> values) {
     if (values.empty()) return -1;
     std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-struct Figures {
-    double paintMs;
-    double peakMiB;
+// A virtual X server with a window manager, for as long as the object lives.
+class XServer {
+public:
+    static std::optional<XServer> start() {
+        XServer x;
+        int ready[2];
+        if (pipe(ready) != 0) return std::nullopt;
+        x.server_ = fork();
+        if (x.server_ == 0) {
+            close(ready[0]);
+            quiet();
+            const std::string fd = std::to_string(ready[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
+                   "-nolisten", "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(ready[1]);
+        std::string number;
+        pollfd reader{ready[0], POLLIN, 0};
+        char c = 0;
+        while (poll(&reader, 1, 10000) > 0 && read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+        close(ready[0]);
+        if (number.empty()) return std::nullopt;
+        x.display_ = ":" + number;
+        setenv("DISPLAY", x.display_.c_str(), 1);
+        x.manager_ = fork();
+        if (x.manager_ == 0) {
+            quiet();
+            execlp("openbox", "openbox", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // The window manager needs a moment to take over the screen.
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        int status = 0;
+        if (waitpid(x.manager_, &status, WNOHANG) != 0) {
+            x.manager_ = 0;
+            return std::nullopt;
+        }
+        return x;
+    }
+
+    XServer(XServer&& other) noexcept
+        : server_(std::exchange(other.server_, 0)), manager_(std::exchange(other.manager_, 0)),
+          display_(std::move(other.display_)) {}
+    XServer& operator=(XServer&&) = delete;
+    ~XServer() {
+        for (pid_t pid : {manager_, server_}) {
+            if (pid <= 0) continue;
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+
+    const std::string& display() const { return display_; }
+
+private:
+    XServer() = default;
+    pid_t server_ = 0;
+    pid_t manager_ = 0;
+    std::string display_;
 };
 
-Figures run(const char* label, const std::string& program, const fs::path& folder, int runs) {
-    std::vector<double> paints, peaks;
+// Runs every program `runs` times, taking turns, after one unmeasured run each that warms the
+// file cache. Returns false when the floor or the game never painted.
+bool measurePlatform(const std::string& platform, const std::string& title,
+                     std::vector<Program> programs, const fs::path& folder, int runs,
+                     int settleMs) {
+    for (Program& p : programs) measure(p.path, folder, platform, 0);
     for (int i = 0; i < runs; ++i) {
-        const Sample s = measure(program, folder);
-        if (s.paintMs < 0) {
-            std::printf("%-13s run %d: no first paint reported\n", label, i + 1);
-            continue;
+        for (Program& p : programs) {
+            const Sample s = measure(p.path, folder, platform, settleMs);
+            if (s.paintMs < 0) {
+                std::printf("  %-14s run %d: no first paint reported\n", p.label.c_str(), i + 1);
+                continue;
+            }
+            p.paintMs.push_back(s.paintMs);
+            p.peakMiB.push_back(s.peakMiB);
         }
-        paints.push_back(s.paintMs);
-        peaks.push_back(double(s.peakKiB) / 1024.0);
     }
-    const Figures f{median(paints), median(peaks)};
-    std::printf("%-13s first paint %8.1f ms   peak RSS %7.1f MiB   (median of %zu)\n", label,
-                f.paintMs, f.peakMiB, paints.size());
-    return f;
+    std::printf("%s, median of %d interleaved runs:\n", title.c_str(), runs);
+    const double floorMs = median(programs[0].paintMs);
+    const double floorMiB = median(programs[0].peakMiB);
+    for (const Program& p : programs) {
+        const double ms = median(p.paintMs);
+        const double mib = median(p.peakMiB);
+        std::printf("  %-14s first paint %7.1f ms", p.label.c_str(), ms);
+        if (&p != &programs[0] && floorMs > 0 && ms > 0)
+            std::printf(" = %4.2f x", ms / floorMs);
+        else
+            std::printf("         ");
+        std::printf("   peak RSS %6.1f MiB", mib);
+        if (&p != &programs[0] && floorMiB > 0 && mib > 0)
+            std::printf(" = %+5.1f MiB", mib - floorMiB);
+        std::printf("\n");
+    }
+    const double gameMs = median(programs[1].paintMs);
+    const double gameMiB = median(programs[1].peakMiB);
+    if (floorMs <= 0 || gameMs <= 0) return false;
+    const double ratio = gameMs / floorMs;
+    std::printf("  start-up %.2f x the empty window's (goal %.1f x): %s\n", ratio, kTimeGoal,
+                ratio <= kTimeGoal ? "met" : "missed");
+    std::printf("  memory %+.1f MiB over the empty window's (goal +%.0f MiB): %s\n",
+                gameMiB - floorMiB, kMemoryGoal,
+                gameMiB - floorMiB <= kMemoryGoal ? "met" : "missed");
+    return true;
+}
+
+int usage() {
+    std::fprintf(stderr, "usage: startup_probe [--runs N] [--platform offscreen|x|both] "
+                         "[--settle SECONDS] [--also LABEL=PROGRAM]...\n");
+    return 2;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    int runs = 11;
+    double settleSeconds = 2;
+    std::string platforms = "both";
+    std::vector<Program> programs{{"empty window", EMPTY_WINDOW_PATH, {}, {}},
+                                  {"brikko", BRIKKO_PROGRAM_PATH, {}, {}}};
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--runs" && hasValue) {
+            runs = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--platform" && hasValue) {
+            platforms = argv[++i];
+        } else if (arg == "--settle" && hasValue) {
+            settleSeconds = std::max(0.0, std::atof(argv[++i]));
+        } else if (arg == "--also" && hasValue) {
+            const std::string also = argv[++i];
+            const std::size_t eq = also.find('=');
+            if (eq == std::string::npos) return usage();
+            programs.push_back({also.substr(0, eq), fs::absolute(also.substr(eq + 1)), {}, {}});
+        } else {
+            return usage();
+        }
+    }
+    if (platforms != "offscreen" && platforms != "x" && platforms != "both") return usage();
+
     std::string pattern = (fs::temp_directory_path() / "brikko-startup-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return 1;
     const fs::path folder = pattern;
     fs::copy_file(BRIKKO_DAT_PATH, folder / "brikko.dat");
+    const int settleMs = int(settleSeconds * 1000);
+    std::printf("exec to first paint; peak memory %.1f s after it; audio driver %s\n",
+                settleSeconds,
+                std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "dummy");
 
-    std::printf("platform: %s, %d runs each, memory read %d s after the first paint\n",
-                std::getenv("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "offscreen", runs,
-                kSettleSeconds);
-    const Figures floor = run("empty window", EMPTY_WINDOW_PATH, folder, runs);
-    const Figures game = run("brikko", BRIKKO_PROGRAM_PATH, folder, runs);
+    bool ok = true;
+    if (platforms != "x")
+        ok = measurePlatform("offscreen", "offscreen platform", programs, folder, runs, settleMs) &&
+             ok;
+    if (platforms != "offscreen") {
+        if (std::optional<XServer> x = XServer::start()) {
+            ok = measurePlatform("xcb", "X server (Xvfb " + x->display() + " + openbox)", programs,
+                                 folder, runs, settleMs) &&
+                 ok;
+        } else {
+            std::printf("X server: not measured (needs Xvfb and openbox)\n");
+            ok = platforms == "both" && ok;
+        }
+    }
     fs::remove_all(folder);
-    if (floor.paintMs <= 0 || game.paintMs <= 0) return 1;
-
-    const double ratio = game.paintMs / floor.paintMs;
-    const double extra = game.peakMiB - floor.peakMiB;
-    std::printf("start-up %.2f x the empty window's (goal 1.5 x): %s\n", ratio,
-                ratio <= 1.5 ? "met" : "missed");
-    std::printf("memory +%.1f MiB over the empty window's (goal +20 MiB): %s\n", extra,
-                extra <= 20 ? "met" : "missed");
-    return 0;
+    return ok ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 #include "platform/io_error.h"
 #include "platform/unique_fd.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -136,8 +137,20 @@ std::vector<std::uint8_t> readFileHead(const std::string& path, std::size_t coun
 
 std::vector<std::uint8_t> readFileUpTo(const std::string& path, std::size_t limit) {
     UniqueFd fd(openRegularFile(path));
-    std::vector<std::uint8_t> bytes(limit);
-    bytes.resize(readSome(fd.get(), bytes.data(), limit));
+    // The buffer grows with what the file holds: a limit far above the usual file (16 MiB for
+    // a tune of a few kilobytes) would otherwise cost its whole size in memory and time.
+    constexpr std::size_t kFirstBlock = 64 * 1024;
+    std::vector<std::uint8_t> bytes;
+    std::size_t block = kFirstBlock;
+    while (bytes.size() < limit) {
+        const std::size_t done = bytes.size();
+        const std::size_t want = std::min(block, limit - done);
+        bytes.resize(done + want);
+        const std::size_t got = readSome(fd.get(), bytes.data() + done, want);
+        bytes.resize(done + got);
+        if (got < want) break;
+        block *= 2;
+    }
     return bytes;
 }
 

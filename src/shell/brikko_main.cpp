@@ -14,6 +14,7 @@
 #include "records/top_file.h"
 #include "shell/data_file_box.h"
 #include "shell/desktop_session.h"
+#include "shell/font_warm_up.h"
 #include "shell/game_shell.h"
 #include "shell/settings_file.h"
 #include "shell/settings_store.h"
@@ -41,6 +42,8 @@ void removeLeftoversOfKilledWrites() {
 
 int BrikkoMain(int argc, char** argv, const ProgramHooks& hooks) {
     std::optional<QApplication> ownApplication;
+    // Goes before the application it uses.
+    FontWarmUp fonts;
     if (!QApplication::instance()) ownApplication.emplace(argc, argv);
     DesktopSession desktop;
 
@@ -50,6 +53,7 @@ int BrikkoMain(int argc, char** argv, const ProgramHooks& hooks) {
         return 1;
     }
     if (const std::optional<int> handedOver = desktop.claimFolder()) return *handedOver;
+    fonts.applicationReady();
     QApplication::setWindowIcon(programIcon());
     removeLeftoversOfKilledWrites();
 
@@ -58,10 +62,14 @@ int BrikkoMain(int argc, char** argv, const ProgramHooks& hooks) {
     const EntryExtractor extract = [&archive](const std::string& name) {
         return archive.ExpandFile(name);
     };
+    // The sound system comes up on its own thread while the windows are made; the game window
+    // waits for it when it opens its players.
+    std::optional<SoundLoader> sound;
     SettingsFileStore settingsFile;
     SettingsStore* settings = hooks.settings ? hooks.settings : &settingsFile;
     const PlayerFactory players =
-        hooks.players ? hooks.players : PlayerFactory(makeSoundSystemPlayers);
+        hooks.players ? hooks.players
+                      : PlayerFactory([&sound] { return makeSoundSystemPlayers(*sound); });
 
     std::unique_ptr<TfmMain> fmMain;
     std::unique_ptr<GameShell> shell;
@@ -78,6 +86,9 @@ int BrikkoMain(int argc, char** argv, const ProgramHooks& hooks) {
     try {
         fmMain = std::make_unique<TfmMain>();
         fmMain->FormCreate(extract);
+        // Started once the splash picture is in, so that its loading of the image plugins does
+        // not wait for the audio libraries.
+        if (!hooks.players) sound.emplace();
         fmMain->showPainted();
 
         shell = std::make_unique<GameShell>(extract, settings, players);

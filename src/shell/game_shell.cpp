@@ -1,7 +1,6 @@
 #include "shell/game_shell.h"
 
 #include <QFile>
-#include <QTimer>
 
 #include "engine/game_engine.h"
 #include "platform/qt/file_chooser.h"
@@ -17,8 +16,6 @@
 namespace brikko {
 
 namespace {
-
-constexpr std::int32_t kNewGameCancelled = 1;
 
 QString qs(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
@@ -37,56 +34,72 @@ GameShell::~GameShell() {
 
 void GameShell::FormCreate() {
     fmGame_->FormCreate();
-    createDialogs();
     padTarget_ = std::make_unique<FocusKeyTarget>(*fmGame_);
     pads_ = std::make_unique<Gamepads>(*padTarget_);
-    // After the first paint: looking for pads is no reason to keep the player waiting.
-    QTimer::singleShot(0, pads_.get(), [pads = pads_.get()] { pads->start(); });
+    // After the first paint: looking for pads is no reason to keep the player waiting. (A
+    // zero timer would fire before it, the paint coming later in the same turn of the loop.)
+    QObject::connect(
+        fmGame_.get(), &TfmGame::firstPainted, pads_.get(), [pads = pads_.get()] { pads->start(); },
+        Qt::QueuedConnection);
 }
 
-void GameShell::createDialogs() {
-    TfmGame& game = *fmGame_;
-    fmAbout_ = new TfmAbout(&game);
-    fmAbout_->setFlagPicture(game.pictures().FlagPicture);
+TfmAbout* GameShell::fmAbout() {
+    if (!fmAbout_) {
+        fmAbout_ = new TfmAbout(fmGame_.get());
+        fmAbout_->setFlagPicture(fmGame_->pictures().FlagPicture);
+    }
+    return fmAbout_;
+}
 
-    fmNew_ = new TfmNew(&game);
+TfmNew* GameShell::fmNew() {
+    if (!fmNew_) fmNew_ = new TfmNew(fmGame_.get());
+    return fmNew_;
+}
 
-    // TfmFinal, TfmTable, TfmName, then TfmSavedName and TfmLoadSave.
-    records_ = std::make_unique<RecordsWiring>(game.engine(), &game);
-    records_->setTopPicture(game.pictures().TopPicture);
+RecordsWiring* GameShell::records() {
+    if (!records_) {
+        records_ = std::make_unique<RecordsWiring>(fmGame_->engine(), fmGame_.get());
+        records_->setTopPicture(fmGame_->pictures().TopPicture);
+    }
+    return records_.get();
+}
 
-    fmBoss_ = new TfmBoss(&game);
-    const WindowSettings& loaded = game.loadedSettings();
-    fmBoss_->FormCreate(loaded.BossEnabled, fromCp1252(loaded.BossTitle),
-                        fromCp1252(loaded.BossIcon));
+TfmBoss* GameShell::fmBoss() {
+    if (!fmBoss_) {
+        // The values the game window read from the settings file.
+        fmBoss_ = new TfmBoss(fmGame_.get());
+        const WindowSettings& loaded = fmGame_->loadedSettings();
+        fmBoss_->FormCreate(loaded.BossEnabled, fromCp1252(loaded.BossTitle),
+                            fromCp1252(loaded.BossIcon));
+    }
+    return fmBoss_;
 }
 
 // ---- GameDialogs ----
 
 std::int32_t GameShell::ShowNewGame() {
-    if (!fmNew_) return kNewGameCancelled;
-    fmNew_->exec();
+    fmNew()->exec();
     return fmNew_->Tag;
 }
 
 void GameShell::ShowTable() {
-    if (records_) records_->showTable();
+    records()->showTable();
 }
 
 void GameShell::ShowAbout() {
-    if (fmAbout_) fmAbout_->exec();
+    fmAbout()->exec();
 }
 
 void GameShell::ShowLoadSave(std::int32_t Tag) {
-    if (records_) records_->showLoadSave(Tag);
+    records()->showLoadSave(Tag);
 }
 
 void GameShell::ShowBoss() {
-    if (fmBoss_) fmBoss_->exec();
+    fmBoss()->exec();
 }
 
 void GameShell::TestTable() {
-    if (records_) records_->TestTable();
+    records()->TestTable();
 }
 
 bool GameShell::AskYesNo(std::string_view text, std::string_view caption) {
@@ -121,7 +134,7 @@ bool GameShell::Checked(Option option) const {
 }
 
 void GameShell::SetChecked(Option option, bool checked) {
-    if (fmNew_) fmNew_->setChecked(option, checked);
+    fmNew()->setChecked(option, checked);
 }
 
 bool GameShell::RndColorEnabled() const {
@@ -130,20 +143,21 @@ bool GameShell::RndColorEnabled() const {
 }
 
 void GameShell::SetRndColorEnabled(bool enabled) {
-    if (fmNew_) fmNew_->setRndColorEnabled(enabled);
+    fmNew()->setRndColorEnabled(enabled);
 }
 
 // ---- WindowShell ----
 
 void GameShell::AppMinimize(QWidget& gameWindow) {
-    if (fmBoss_) fmBoss_->AppMinimize(&gameWindow);
+    fmBoss()->AppMinimize(&gameWindow);
 }
 
 void GameShell::AppRestore(QWidget& gameWindow) {
-    if (fmBoss_) fmBoss_->AppRestore(&gameWindow);
+    fmBoss()->AppRestore(&gameWindow);
 }
 
 std::optional<BossSettings> GameShell::liveBossSettings() const {
+    // Never made: the values read at start go back as they were.
     if (!fmBoss_) return std::nullopt;
     return BossSettings{toCp1252(fmBoss_->bossTitle()), toCp1252(fmBoss_->bossIcon()),
                         fmBoss_->bossEnabled()};

@@ -1,8 +1,13 @@
 #pragma once
-// The program's windows: the game window and, made after it in their order, the dialogs the game
-// opens (About, new game, the record table's and the slots' five, the boss options). The shell
-// is what the game window asks for a dialog, a message box or a new-game option; it owns the
-// game window, and the game window owns the dialogs (their Qt parent).
+// The program's windows: the game window and the dialogs the game opens (About, new game, the
+// record table's and the slots' five, the boss options). The shell is what the game window asks
+// for a dialog, a message box or a new-game option; it owns the game window, and the game window
+// owns the dialogs (their Qt parent).
+//
+// Each dialog is made the first time it is wanted, not at start-up: none of them shows anything
+// or touches a file when it is made, and once made it keeps its state between showings. What a
+// dialog would say before it exists comes from the same source its making would use: the
+// new-game options' starting state, the boss option's values read from the settings file.
 
 #include <memory>
 
@@ -29,16 +34,17 @@ public:
     GameShell(const GameShell&) = delete;
     GameShell& operator=(const GameShell&) = delete;
 
-    // The game window's FormCreate, then the dialogs: TfmAbout, TfmNew, TfmFinal, TfmTable,
-    // TfmName, TfmSavedName, TfmLoadSave, TfmBoss. Raises what FormCreate raises.
+    // The game window's FormCreate; the game pads start once the window is up. Raises what
+    // FormCreate raises.
     void FormCreate();
 
     TfmGame& fmGame() const { return *fmGame_; }
-    // The dialogs once FormCreate has made them, else null.
-    TfmAbout* fmAbout() const { return fmAbout_; }
-    TfmNew* fmNew() const { return fmNew_; }
-    RecordsWiring* records() const { return records_.get(); }
-    TfmBoss* fmBoss() const { return fmBoss_; }
+    // The dialogs, each made on first asking, after FormCreate: TfmAbout; TfmNew; TfmFinal,
+    // TfmTable, TfmName, TfmSavedName and TfmLoadSave together; TfmBoss.
+    TfmAbout* fmAbout();
+    TfmNew* fmNew();
+    RecordsWiring* records();
+    TfmBoss* fmBoss();
     // The game pads, once FormCreate has made them, else null.
     Gamepads* pads() const { return pads_.get(); }
 
@@ -66,10 +72,8 @@ public:
     std::optional<BossSettings> liveBossSettings() const override;
 
 private:
-    void createDialogs();
-
     std::unique_ptr<TfmGame> fmGame_;
-    // Made by createDialogs as children of the game window, which deletes them.
+    // Made as children of the game window, which deletes them.
     TfmAbout* fmAbout_ = nullptr;
     TfmNew* fmNew_ = nullptr;
     TfmBoss* fmBoss_ = nullptr;

@@ -3,12 +3,13 @@
 
 #include <memory>
 
+#include "sound/sound_loader.h"
 #include "window/game_players.h"
 
 namespace brikko {
 
-// The players of a SoundSystem; without an audio output each Open fails, which the game window
-// reports once.
-std::unique_ptr<PlayerSet> makeSoundSystemPlayers();
+// The players of the sound system the loader brings up; waits for it. Without an audio output,
+// or without the sound module, each Open fails, which the game window reports once.
+std::unique_ptr<PlayerSet> makeSoundSystemPlayers(SoundLoader& loader);
 
 } // namespace brikko

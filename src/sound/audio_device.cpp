@@ -1,23 +1,32 @@
 #include "sound/audio_device.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <system_error>
+#include <utility>
 
 namespace brikko {
 
 namespace {
-// SDL_mixer is one global mixer; a second device object must not take it over.
-bool deviceInUse = false;
+// One device for the program; a second object must not open another beside it.
+std::atomic<bool> deviceInUse{false};
 } // namespace
 
 AudioDevice::~AudioDevice() {
     close();
 }
 
+std::int64_t AudioDevice::now() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 bool AudioDevice::open(int effectChannels) {
     if (open_) return true;
     error_.clear();
-    if (deviceInUse) {
+    if (deviceInUse.exchange(true)) {
         error_ = "The audio device is already in use";
         return false;
     }
@@ -25,46 +34,153 @@ bool AudioDevice::open(int effectChannels) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error_ = SDL_GetError();
+        deviceInUse = false;
         return false;
     }
-    // The sample format stays fixed (the music renders 16-bit samples); rate and channel
-    // count may follow the hardware.
-    if (Mix_OpenAudioDevice(kSampleRate, AUDIO_S16SYS, 2, kBufferFrames, nullptr,
-                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) !=
-        0) {
-        error_ = Mix_GetError();
+    // The sample format stays fixed (the music renders 16-bit samples); rate and channel count
+    // may follow the hardware, which spares SDL a conversion.
+    SDL_AudioSpec wanted{};
+    wanted.freq = kSampleRate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 2;
+    wanted.samples = kBufferFrames;
+    wanted.callback = &AudioDevice::fill;
+    wanted.userdata = this;
+    SDL_AudioSpec got{};
+    const SDL_AudioDeviceID stream =
+        SDL_OpenAudioDevice(nullptr, 0, &wanted, &got,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    if (stream == 0) {
+        error_ = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        deviceInUse = false;
         return false;
     }
-    int frequency = 0;
-    int channels = 0;
-    Uint16 format = 0;
-    Mix_QuerySpec(&frequency, &format, &channels);
-    frequency_ = frequency;
-    format_ = format;
-    outputChannels_ = channels;
-
+    frequency_ = got.freq;
+    outputChannels_ = std::max<int>(1, got.channels);
+    bufferFrames_ = std::max<int>(1, got.samples);
     effectChannels_ = effectChannels;
-    Mix_AllocateChannels(effectChannels);
-    // Keeps "any free channel" plays, should anything ever make them, off the players' channels.
-    Mix_ReserveChannels(effectChannels);
+    // The stream starts paused, so the mixer is in place before the first buffer.
+    mixer_ = std::make_unique<Mixer>(effectChannels, outputChannels_);
+    {
+        std::lock_guard lock(streamMutex_);
+        stream_ = stream;
+        wanted_ = false;
+        quit_ = false;
+    }
+    lastActivity_ = now();
+    try {
+        keeper_ = std::thread(&AudioDevice::keep, this);
+    } catch (const std::system_error& e) {
+        error_ = e.what();
+        SDL_CloseAudioDevice(stream);
+        stream_ = 0;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        deviceInUse = false;
+        return false;
+    }
+    SDL_PauseAudioDevice(stream, 0);
     open_ = true;
-    deviceInUse = true;
     return true;
 }
 
 void AudioDevice::close() {
     if (!open_) return;
-    Mix_HaltChannel(-1);
-    Mix_HookMusic(nullptr, nullptr);
-    Mix_CloseAudio();
+    {
+        std::lock_guard lock(streamMutex_);
+        quit_ = true;
+    }
+    keeperWake_.notify_all();
+    keeper_.join();
+    if (stream_ != 0) SDL_CloseAudioDevice(stream_);
+    stream_ = 0;
+    for (int channel = 0; channel < mixer_->channels(); ++channel) mixer_->stop(channel);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     open_ = false;
     deviceInUse = false;
 }
 
-int AudioDevice::bytesPerFrame() const {
-    return int(SDL_AUDIO_BITSIZE(format_) / 8) * outputChannels_;
+void AudioDevice::wake() {
+    if (!open_) return;
+    lastActivity_ = now();
+    std::lock_guard lock(streamMutex_);
+    if (stream_ != 0 && !closing_) return;
+    wanted_ = true;
+    keeperWake_.notify_all();
+}
+
+AudioDevice::Stream AudioDevice::stream() const {
+    std::lock_guard lock(streamMutex_);
+    if (stream_ == 0) return Stream::Closed;
+    return closing_ ? Stream::Closing : Stream::Running;
+}
+
+void AudioDevice::setIdleHold(std::chrono::milliseconds hold) {
+    {
+        std::lock_guard lock(streamMutex_);
+        hold_ = std::max(hold, std::chrono::milliseconds(1));
+    }
+    keeperWake_.notify_all();
+}
+
+void AudioDevice::setOutputTap(OutputTap* tap) {
+    std::lock_guard lock(tapMutex_);
+    tap_ = tap;
+}
+
+std::uint32_t AudioDevice::reopenStream() {
+    SDL_AudioSpec wanted{};
+    wanted.freq = frequency_;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = std::uint8_t(outputChannels_);
+    wanted.samples = std::uint16_t(bufferFrames_);
+    wanted.callback = &AudioDevice::fill;
+    wanted.userdata = this;
+    // The sounds were made for the first format: SDL converts should the hardware differ now.
+    const SDL_AudioDeviceID stream = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    if (stream != 0) SDL_PauseAudioDevice(stream, 0);
+    return stream;
+}
+
+void AudioDevice::keep() {
+    std::unique_lock lock(streamMutex_);
+    while (!quit_) {
+        if (stream_ == 0) {
+            keeperWake_.wait(lock, [this] { return quit_ || wanted_; });
+            if (quit_) break;
+            wanted_ = false;
+            lock.unlock();
+            // A stream that will not open now is tried again at the next play; the sounds of
+            // this one are lost, as an effect is never worth an error.
+            const std::uint32_t stream = reopenStream();
+            lock.lock();
+            stream_ = stream;
+            lastActivity_ = now();
+            continue;
+        }
+        const auto idle = std::chrono::nanoseconds(now() - lastActivity_);
+        if (idle >= hold_ && !mixer_->active()) {
+            closing_ = true;
+            const std::uint32_t stream = stream_;
+            lock.unlock();
+            SDL_CloseAudioDevice(stream);
+            lock.lock();
+            stream_ = 0;
+            closing_ = false;
+            continue; // a play that came meanwhile opens it again at once
+        }
+        const auto left = idle < hold_ ? hold_ - idle : std::chrono::nanoseconds(hold_);
+        keeperWake_.wait_for(lock, left);
+    }
+}
+
+void AudioDevice::fill(void* self, std::uint8_t* stream, int len) {
+    auto* device = static_cast<AudioDevice*>(self);
+    auto* out = reinterpret_cast<std::int16_t*>(stream);
+    const int frames = len / device->bytesPerFrame();
+    if (device->mixer_->mix(out, frames)) device->lastActivity_ = now();
+    std::lock_guard lock(device->tapMutex_);
+    if (device->tap_ != nullptr) device->tap_->mixed(out, frames, device->outputChannels_);
 }
 
 } // namespace brikko

@@ -82,6 +82,15 @@ bool metaIsMalformed(std::uint8_t type, const std::uint8_t* data, std::uint32_t 
 // A meta event the synthesizer skips: text.
 constexpr std::uint8_t kTextMeta = 0x01;
 
+// What the music asks of the synthesizer beyond its notes.
+struct Uses {
+    std::bitset<128> programs;
+    bool chorus = false;
+};
+
+// The controller that sets a channel's chorus depth.
+constexpr std::uint8_t kChorusDepth = 93;
+
 struct Track {
     std::int64_t ticks = 0; // up to its end-of-track event or the end of its chunk
     bool hasNotes = false;  // a note-on that sounds
@@ -90,8 +99,8 @@ struct Track {
 // Walks one track and appends its events to `out` as the synthesizer can take them: malformed
 // meta events become text events of the same bytes, and an end-of-track event that carries
 // data loses it. Everything else is copied as it stands.
-std::optional<Track> copyTrack(const std::uint8_t* p, const std::uint8_t* end,
-                               std::bitset<128>& programs, std::vector<std::uint8_t>& out) {
+std::optional<Track> copyTrack(const std::uint8_t* p, const std::uint8_t* end, Uses& uses,
+                               std::vector<std::uint8_t>& out) {
     Track track;
     std::uint8_t running = 0;
     while (p != end) {
@@ -113,7 +122,9 @@ std::optional<Track> copyTrack(const std::uint8_t* p, const std::uint8_t* end,
             const std::uint8_t kind = status & 0xF0;
             const std::uint8_t* data = p;
             if (!skip(p, end, kind == 0xC0 || kind == 0xD0 ? 1 : 2)) return std::nullopt;
-            if (kind == 0xC0) programs.set(data[0] & 0x7F);
+            if (kind == 0xC0) uses.programs.set(data[0] & 0x7F);
+            if (kind == 0xB0 && (data[0] & 0x7F) == kChorusDepth && (data[1] & 0x7F) != 0)
+                uses.chorus = true;
             if (kind == 0x90 && (data[1] & 0x7F) != 0) track.hasNotes = true;
             out.insert(out.end(), event, p);
         } else if (status == 0xF0 || status == 0xF7) {
@@ -149,7 +160,7 @@ struct StandardFile {
     bool hasNotes = false;
 };
 
-std::optional<StandardFile> copyStandardFile(Bytes in, std::bitset<128>& programs) {
+std::optional<StandardFile> copyStandardFile(Bytes in, Uses& uses) {
     if (!tagAt(in, 0, "MThd") || in.size < 14) return std::nullopt;
     const std::size_t headerLength = bigEndian32(in.data + 4);
     if (headerLength < 6 || headerLength > in.size - 8) return std::nullopt;
@@ -173,8 +184,7 @@ std::optional<StandardFile> copyStandardFile(Bytes in, std::bitset<128>& program
         if (tagAt(in, at, "MTrk")) {
             const std::size_t header = file.bytes.size();
             file.bytes.insert(file.bytes.end(), in.data + at, in.data + body);
-            const auto track =
-                copyTrack(in.data + body, in.data + body + length, programs, file.bytes);
+            const auto track = copyTrack(in.data + body, in.data + body + length, uses, file.bytes);
             if (!track) return std::nullopt;
             const std::size_t copied = file.bytes.size() - header - 8;
             for (int i = 0; i < 4; ++i)
@@ -203,13 +213,13 @@ std::optional<MidiFile> readMidiFile(const std::uint8_t* data, std::size_t size)
         in = *inner;
         wrapped = true;
     }
-    std::bitset<128> programs;
-    std::optional<StandardFile> file = copyStandardFile(in, programs);
+    Uses uses;
+    std::optional<StandardFile> file = copyStandardFile(in, uses);
     // Music that never sounds, or that ends before it begins, is no music to play.
     if (!file || !file->hasNotes || file->ticks == 0) return std::nullopt;
     const auto ticks =
         std::int32_t(std::min<std::int64_t>(file->ticks, std::numeric_limits<std::int32_t>::max()));
-    return MidiFile{std::move(file->bytes), ticks, wrapped, programs};
+    return MidiFile{std::move(file->bytes), ticks, wrapped, uses.programs, uses.chorus};
 }
 
 } // namespace brikko

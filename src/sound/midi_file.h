@@ -20,6 +20,7 @@ struct MidiFile {
     std::int32_t totalTicks = 0; // the length of its longest track
     bool wrapped = false;        // it came out of an RMI file
     std::bitset<128> programs;   // every program its program changes choose
+    bool asksForChorus = false;  // a chorus depth controller above 0 on some channel
 };
 
 std::optional<MidiFile> readMidiFile(const std::uint8_t* data, std::size_t size);

@@ -1,14 +1,15 @@
 #pragma once
-// The background music: a FluidSynth file player whose synthesizer renders into the mixer's
-// music hook, so that music and effects share the one audio device. Position and length are
-// MIDI ticks. The file is checked and read into memory on Open; the synthesizer and its sound
-// font, cut down to the programs the music uses, are made on a thread of their own, so Open
-// returns at once. That thread begins a moment after Open, or at once on Play, and the music
-// sounds as soon as it is done. The synthesizer's own audio driver is never started.
+// The background music: a synthesizer with a file player, rendering as the mixer's music
+// source, so that music and effects share the one audio device. Position and length are MIDI
+// ticks. The file is checked and read into memory on Open; the synthesizer and its sound font,
+// cut down to the programs the music uses, are made on a thread of their own, so Open returns
+// at once. That thread begins half a second after Open, or on Play (at the earliest a tenth of
+// a second after Open), and the music sounds as soon as it is done.
 
 #include "engine/media_player.h"
 #include "sound/audio_device.h"
 #include "sound/midi_file.h"
+#include "sound/music_synth.h"
 #include "sound/sound_font_path.h"
 
 #include <chrono>
@@ -22,13 +23,14 @@
 
 namespace brikko {
 
-class MidiPlayer final : public MediaPlayer {
+class MidiPlayer final : public MediaPlayer, public MusicSource {
 public:
     // The synthesizer's gain: a busy arrangement (four parts, chords, drums) peaks about 3 dB
     // under full scale, so the music sits under the effects without clipping.
     static constexpr float kDefaultGain = 0.3f;
 
-    explicit MidiPlayer(AudioDevice& device);
+    // The synthesizers come from `synths`, which outlives the player.
+    MidiPlayer(AudioDevice& device, SynthMaker& synths);
     MidiPlayer(const MidiPlayer&) = delete;
     MidiPlayer& operator=(const MidiPlayer&) = delete;
     ~MidiPlayer() override;
@@ -42,7 +44,8 @@ public:
     bool IsOpen() const override;
 
     // Before the synthesizer is ready the position stays where it is; the music starts from it
-    // once the synthesizer is there. A sound font it cannot read makes every play end at once.
+    // once the synthesizer is there. A synthesizer that cannot be made (an unreadable sound
+    // font, no synthesizer module) makes every play end at once.
     void Play() override;
     void Stop() override;
     void Rewind() override;
@@ -50,7 +53,8 @@ public:
     std::int32_t Position() override;
     std::int32_t Length() override;
 
-    // Loudness of the music, on FluidSynth's gain scale (0 to 10); kept across Open and Close.
+    // Loudness of the music, on the synthesizer's gain scale (0 to 10); kept across Open and
+    // Close.
     void setGain(float gain);
     // The sound font the next Open uses; unless one is set, each Open takes findSoundFont()'s.
     void setSoundFont(std::string path);
@@ -59,25 +63,21 @@ public:
     // at most the timeout. True when it is ready to sound.
     bool waitUntilReady(std::chrono::milliseconds timeout);
 
-    // Fills one buffer of the mixer's music stream. The mixer calls it on its audio thread
-    // while the player is open; it is public so that the render cost can be measured.
-    void render(std::uint8_t* stream, int len);
+    // The mixer calls it on its audio thread while the player is open; it is public so that
+    // the render cost can be measured. True while the music plays or its notes still ring.
+    bool renderMusic(std::int16_t* out, int frames, int channels) override;
 
 private:
-    struct Engine;
     struct Synth;
-    static void hook(void* self, std::uint8_t* stream, int len);
-    // Null when the synthesizer, the sound font or the music will not load.
-    static std::unique_ptr<Engine> makeEngine(const MidiFile& music, const std::string& soundFont,
-                                              double sampleRate);
     void load(MidiFile music, std::string soundFont, double sampleRate);
     void rewindLocked();
     void endLocked(Synth& s);
     void wantEngineLocked();
 
     AudioDevice& device_;
+    SynthMaker& synths_;
     // Guards synth_, gain_ and the play state against the audio thread and the loader. Never
-    // held while calling into SDL_mixer, whose audio lock the hook runs under.
+    // held while calling into the mixer, which holds its own lock while the music renders.
     mutable std::mutex mutex_;
     std::condition_variable settled_; // the loader has finished, one way or the other
     std::condition_variable wake_;    // the loader is to begin at once, or to give up

@@ -42,6 +42,8 @@ void appendChunk(Bytes& out, const char* tag, const Bytes& body) {
 // Generator numbers whose amount is an index into the next level down.
 constexpr std::uint16_t kInstrumentGen = 41;
 constexpr std::uint16_t kSampleGen = 53;
+// The generator of the chorus send.
+constexpr std::uint16_t kChorusSendGen = 15;
 // Sample points of silence the format keeps after each sample.
 constexpr std::uint32_t kSampleTail = 46;
 constexpr std::uint16_t kRomSample = 0x8000;
@@ -153,7 +155,19 @@ std::map<std::size_t, std::size_t> renumber(const std::vector<std::size_t>& kept
 
 } // namespace
 
-std::optional<Bytes> soundFontSubset(const std::string& path, const std::bitset<128>& programs) {
+// Whether copied generators (4 bytes each) or modulators (10 bytes each) send to the chorus.
+bool sendToChorus(const Bytes& gens, const Bytes& mods) {
+    for (std::size_t g = 0; g + 4 <= gens.size(); g += 4)
+        if (get16(gens.data() + g) == kChorusSendGen && get16(gens.data() + g + 2) != 0)
+            return true;
+    for (std::size_t m = 0; m + 10 <= mods.size(); m += 10)
+        if (get16(mods.data() + m + 2) == kChorusSendGen && get16(mods.data() + m + 4) != 0)
+            return true;
+    return false;
+}
+
+std::optional<Bytes> soundFontSubset(const std::string& path, const std::bitset<128>& programs,
+                                     bool* sendsToChorus) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     in.seekg(0, std::ios::end);
@@ -249,6 +263,7 @@ std::optional<Bytes> soundFontSubset(const std::string& path, const std::bitset<
               pgen);
     copyLevel(instruments, keptInstruments, renumber(keptSamples), kSampleGen, inst, ibag, imod,
               igen);
+    if (sendsToChorus) *sendsToChorus = sendToChorus(pgen, pmod) || sendToChorus(igen, imod);
 
     // Each sample's points, its loop and the silence after it, moved up to where the last
     // one ended.

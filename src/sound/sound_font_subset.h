@@ -16,7 +16,11 @@ namespace brikko {
 // as the bytes of a font of their own. The sample data is read piece by piece, never the whole
 // file at once. Nothing when the file cannot be read, is no SoundFont 2 file, has no such
 // preset, or holds an index or offset out of its range.
+// `sendsToChorus`, when given, tells whether any kept zone sends to the chorus (a chorus send
+// generator or a modulator aimed at it): without that, and without a chorus depth controller in
+// the music, the chorus adds nothing and need not run.
 std::optional<std::vector<std::uint8_t>> soundFontSubset(const std::string& path,
-                                                         const std::bitset<128>& programs);
+                                                         const std::bitset<128>& programs,
+                                                         bool* sendsToChorus = nullptr);
 
 } // namespace brikko

@@ -2,7 +2,7 @@
 
 namespace brikko {
 
-SoundSystem::SoundSystem() {
+SoundSystem::SoundSystem(SynthMaker& synths) : midi_(device_, synths) {
     // mpBoom, mpDown, mpLine, mpTable and mpCong play on channels 0 to 4.
     players_[PlayerIndex(PlayerId::mpMidi)] = &midi_;
     players_[PlayerIndex(PlayerId::mpBoom)] = &effects_[0];

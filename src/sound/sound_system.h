@@ -6,6 +6,7 @@
 #include "engine/ports.h"
 #include "sound/audio_device.h"
 #include "sound/midi_player.h"
+#include "sound/sound_output.h"
 #include "sound/wave_player.h"
 
 #include <array>
@@ -13,28 +14,28 @@
 
 namespace brikko {
 
-class SoundSystem {
+class SoundSystem final : public SoundOutput {
 public:
     // One mixer channel for each effect player.
     static constexpr int kEffectChannels = 5;
 
-    SoundSystem();
+    // The music's synthesizers come from `synths`, which outlives the system.
+    explicit SoundSystem(SynthMaker& synths);
     SoundSystem(const SoundSystem&) = delete;
     SoundSystem& operator=(const SoundSystem&) = delete;
-    ~SoundSystem();
+    ~SoundSystem() override;
 
-    bool deviceOpen() const { return device_.isOpen(); }
-    // Why the device did not open; empty when it did.
-    const std::string& deviceError() const { return device_.error(); }
-    const AudioDevice& device() const { return device_; }
+    bool deviceOpen() const override { return device_.isOpen(); }
+    const std::string& deviceError() const override { return device_.error(); }
+    AudioDevice& device() { return device_; }
 
-    MediaPlayer& player(PlayerId id) { return *players_[PlayerIndex(id)]; }
+    MediaPlayer& player(PlayerId id) override { return *players_[PlayerIndex(id)]; }
     // mpMidi with the controls only the music has.
     MidiPlayer& midi() { return midi_; }
 
 private:
     AudioDevice device_;
-    MidiPlayer midi_{device_};
+    MidiPlayer midi_;
     // The effects, each on its own mixer channel, in the order of their channels.
     std::array<WavePlayer, kEffectChannels> effects_{WavePlayer{device_, 0}, WavePlayer{device_, 1},
                                                      WavePlayer{device_, 2}, WavePlayer{device_, 3},

@@ -1,14 +1,49 @@
 #include "sound/wave_player.h"
 
-#include <SDL_mixer.h>
+#include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace brikko {
 
-WavePlayer::WavePlayer(AudioDevice& device, int channel)
-    : device_(device), channel_(channel), rest_(std::make_unique<Mix_Chunk>()) {}
+namespace {
+
+// The sound of a wave file in the device's format; throws MediaError when the file is none.
+std::vector<std::int16_t> loadSound(const std::string& name, const AudioDevice& device) {
+    SDL_AudioSpec spec{};
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    if (SDL_LoadWAV(name.c_str(), &spec, &data, &length) == nullptr)
+        throw MediaError(std::string("Cannot open sound: ") + SDL_GetError());
+    SDL_AudioCVT convert{};
+    if (SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+                          Uint8(device.outputChannels()), device.frequency()) < 0) {
+        SDL_FreeWAV(data);
+        throw MediaError(std::string("Cannot convert sound: ") + SDL_GetError());
+    }
+    // A frame of the source, so that a cut-off last frame is dropped rather than half-played.
+    const Uint32 frameBytes = Uint32(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+    convert.len = int(length - (frameBytes > 0 ? length % frameBytes : 0));
+    std::vector<Uint8> buffer(std::size_t(convert.len) *
+                              std::size_t(std::max(1, convert.len_mult)));
+    std::memcpy(buffer.data(), data, std::size_t(convert.len));
+    SDL_FreeWAV(data);
+    convert.buf = buffer.data();
+    if (convert.needed && SDL_ConvertAudio(&convert) != 0)
+        throw MediaError(std::string("Cannot convert sound: ") + SDL_GetError());
+    const std::size_t bytes =
+        convert.needed ? std::size_t(convert.len_cvt) : std::size_t(convert.len);
+    const std::size_t frame = std::size_t(device.bytesPerFrame());
+    std::vector<std::int16_t> samples((bytes / frame) * frame / sizeof(std::int16_t));
+    std::memcpy(samples.data(), buffer.data(), samples.size() * sizeof(std::int16_t));
+    return samples;
+}
+
+} // namespace
+
+WavePlayer::WavePlayer(AudioDevice& device, int channel) : device_(&device), channel_(channel) {}
 
 WavePlayer::~WavePlayer() {
     Close();
@@ -16,71 +51,41 @@ WavePlayer::~WavePlayer() {
 
 void WavePlayer::Open() {
     Close();
-    if (!device_.isOpen()) throw MediaError("Sound driver not found");
-    if (channel_ < 0 || channel_ >= device_.effectChannels())
+    if (!device_->isOpen()) throw MediaError("Sound driver not found");
+    if (channel_ < 0 || channel_ >= device_->effectChannels())
         throw MediaError("No mixer channel for this sound");
-    Mix_Chunk* chunk = Mix_LoadWAV(FileName().c_str());
-    if (chunk == nullptr) throw MediaError(std::string("Cannot open sound: ") + Mix_GetError());
-    frameBytes_ = std::max(1, device_.bytesPerFrame());
-    frames_ = chunk->alen / Uint32(frameBytes_);
-    mixedBytes_ = 0;
-    chunk_ = chunk;
+    samples_ = loadSound(FileName(), *device_);
+    frames_ = std::int64_t(samples_.size()) / device_->outputChannels();
+    mixer()->setSound(channel_, samples_.data(), frames_);
+    open_ = true;
 }
 
 void WavePlayer::Close() {
-    if (chunk_ == nullptr) return;
-    // Halting first: Mix_FreeChunk only halts channels that play chunk_ itself, not rest_.
-    Mix_HaltChannel(channel_);
-    Mix_UnregisterAllEffects(channel_);
-    Mix_FreeChunk(chunk_);
-    chunk_ = nullptr;
+    if (!open_) return;
+    // The mixer lets go of the samples before they go.
+    if (Mixer* m = mixer()) m->setSound(channel_, nullptr, 0);
+    samples_ = {};
     frames_ = 0;
-    mixedBytes_ = 0;
-}
-
-bool WavePlayer::playing() const {
-    return Mix_Playing(channel_) != 0;
+    open_ = false;
 }
 
 void WavePlayer::Play() {
-    if (chunk_ == nullptr || playing()) return;
-    // The channel is idle from here on, so the audio thread does not touch mixedBytes_.
-    const std::int64_t total = frames_ * frameBytes_;
-    if (mixedBytes_ >= total) mixedBytes_ = 0;
-    const std::int64_t from = mixedBytes_;
-    if (from >= total) return; // an empty sound
-
-    rest_->allocated = 0;
-    rest_->abuf = chunk_->abuf + from;
-    rest_->alen = Uint32(total - from);
-    rest_->volume = chunk_->volume;
-
-    // The mixer drops a channel's effects when it finishes; a leftover from a failed start
-    // would count twice. A sound the mixer will not start is skipped: an effect is never worth
-    // an error in the middle of a game.
-    Mix_UnregisterAllEffects(channel_);
-    if (Mix_RegisterEffect(channel_, &WavePlayer::countMixed, nullptr, this) == 0) return;
-    if (Mix_PlayChannel(channel_, rest_.get(), 0) < 0) Mix_UnregisterAllEffects(channel_);
-}
-
-void WavePlayer::countMixed(int, void*, int len, void* self) {
-    static_cast<WavePlayer*>(self)->mixedBytes_ += len;
+    if (!open_) return;
+    mixer()->play(channel_);
+    device_->wake();
 }
 
 void WavePlayer::Stop() {
-    if (chunk_ == nullptr) return;
-    // Returns once the audio thread is out of the mixer, so the position is final.
-    Mix_HaltChannel(channel_);
+    if (open_) mixer()->stop(channel_);
 }
 
 void WavePlayer::Rewind() {
-    if (chunk_ == nullptr) return;
-    Mix_HaltChannel(channel_);
-    mixedBytes_ = 0;
+    if (open_) mixer()->rewind(channel_);
 }
 
 std::int32_t WavePlayer::Position() {
-    const std::int64_t frames = std::min<std::int64_t>(mixedBytes_ / frameBytes_, frames_);
+    if (!open_) return 0;
+    const std::int64_t frames = std::min(mixer()->position(channel_), frames_);
     return std::int32_t(std::min<std::int64_t>(frames, std::numeric_limits<std::int32_t>::max()));
 }
 

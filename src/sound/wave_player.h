@@ -1,16 +1,13 @@
 #pragma once
-// A sound effect on its own mixer channel, so that effects overlap. The position is counted in
-// sample frames as the mixer takes them, so Position() == Length() exactly when the sound has
-// been played out.
+// A sound effect on its own mixer channel, so that effects overlap. The sound is converted to
+// the device's format when it is opened; the position is counted in sample frames as the mixer
+// takes them, so Position() == Length() exactly when the sound has been played out.
 
 #include "engine/media_player.h"
 #include "sound/audio_device.h"
 
-#include <atomic>
 #include <cstdint>
-#include <memory>
-
-struct Mix_Chunk;
+#include <vector>
 
 namespace brikko {
 
@@ -23,7 +20,7 @@ public:
 
     void Open() override;
     void Close() override;
-    bool IsOpen() const override { return chunk_ != nullptr; }
+    bool IsOpen() const override { return open_; }
 
     void Play() override;
     void Stop() override;
@@ -36,19 +33,14 @@ public:
     int channel() const { return channel_; }
 
 private:
-    static void countMixed(int channel, void* stream, int len, void* self);
-    bool playing() const;
+    Mixer* mixer() { return device_->mixer(); }
 
-    AudioDevice& device_;
+    AudioDevice* device_;
     int channel_;
-    Mix_Chunk* chunk_ = nullptr; // the whole sound, in the device's format
-    // The part of the sound from the position on, handed to the mixer by Play; it shares
-    // chunk_'s samples.
-    std::unique_ptr<Mix_Chunk> rest_;
+    bool open_ = false;
+    // The whole sound in the device's format, interleaved.
+    std::vector<std::int16_t> samples_;
     std::int64_t frames_ = 0;
-    int frameBytes_ = 1;
-    // Bytes of chunk_ already mixed; written on the audio thread while the channel plays.
-    std::atomic<std::int64_t> mixedBytes_{0};
 };
 
 } // namespace brikko

@@ -31,10 +31,16 @@ std::unique_ptr<PlayerSet> makeSilentPlayers() {
     return std::make_unique<SilentPlayers>();
 }
 
-bool openPlayers(PlayerSet& players, const std::function<std::string(const std::string&)>& extract,
-                 const std::function<void(SoundFault)>& warn) {
+PlayerFiles extractPlayerFiles(const std::function<std::string(const std::string&)>& extract) {
+    PlayerFiles files;
     for (const PlayerId id : kPlayerIds)
-        players.player(id).SetFileName(extract(std::string(kPlayerEntries[PlayerIndex(id)])));
+        files[PlayerIndex(id)] = extract(std::string(kPlayerEntries[PlayerIndex(id)]));
+    return files;
+}
+
+bool openPlayers(PlayerSet& players, const PlayerFiles& files,
+                 const std::function<void(SoundFault)>& warn) {
+    for (const PlayerId id : kPlayerIds) players.player(id).SetFileName(files[PlayerIndex(id)]);
     bool musicWithoutFont = false;
     for (const PlayerId id : kOpenOrder) {
         try {

@@ -45,11 +45,16 @@ enum class SoundFault {
     NoSoundFont, // the music stays closed; the effects play
 };
 
-// Gives each player its extracted file, then opens them; the first Open that fails ends the
-// opening, warns NoDevice (when the set warns) and gives false. Music without a sound font
-// only leaves the music player closed and warns NoSoundFont. True when the effects opened.
-// Extraction errors are passed on.
-bool openPlayers(PlayerSet& players, const std::function<std::string(const std::string&)>& extract,
+// The players' files, indexed by PlayerId.
+using PlayerFiles = std::array<std::string, kPlayerCount>;
+
+// Extracts each player's file in PlayerId order. Extraction errors are passed on.
+PlayerFiles extractPlayerFiles(const std::function<std::string(const std::string&)>& extract);
+
+// Gives each player its file, then opens them; the first Open that fails ends the opening,
+// warns NoDevice (when the set warns) and gives false. Music without a sound font only leaves
+// the music player closed and warns NoSoundFont. True when the effects opened.
+bool openPlayers(PlayerSet& players, const PlayerFiles& files,
                  const std::function<void(SoundFault)>& warn);
 
 // Closes the players in the close order; the first error ends the closing and is passed on.

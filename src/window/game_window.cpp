@@ -202,7 +202,7 @@ void TfmGame::FormCreate() {
     pbMidi->hide();
     readSettings();
     layOut();
-    openPlayers();
+    const PlayerFiles playerFiles = extractPlayerFiles(extract_);
     engine_.EnableButtons();
 
     basePictures_ = loadPictureTable(extract_);
@@ -211,6 +211,9 @@ void TfmGame::FormCreate() {
     engine_.ClearNumbers();
     pbFieldPaint(); // the field's first paint hides it: no game runs
 
+    // The players open once the pictures are in: the sound system comes up on a thread of its
+    // own meanwhile. Nothing before this point asks for them.
+    openPlayers(playerFiles);
     if (engine_.State().SoundOK && engine_.State().MusicOn) engine_.StartMusic();
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
@@ -257,10 +260,10 @@ void TfmGame::layOut() {
     pbDeact->hide();
 }
 
-void TfmGame::openPlayers() {
+void TfmGame::openPlayers(const PlayerFiles& files) {
     players_ = playerFactory_();
     if (!players_) players_ = makeSilentPlayers();
-    const bool opened = brikko::openPlayers(*players_, extract_, [this](SoundFault fault) {
+    const bool opened = brikko::openPlayers(*players_, files, [this](SoundFault fault) {
         const std::string_view text =
             fault == SoundFault::NoSoundFont ? kNoSoundFontText : kNoSoundText;
         showMessage(this, qs(text), qs(kBrikkoCaption), MessageIcon::Warning);
@@ -308,6 +311,7 @@ void TfmGame::pbTitulPaint(QPainter& painter) {
     if (!firstPaintLogged_ && !pictures_.TitlePicture.isNull()) {
         firstPaintLogged_ = true;
         qCInfo(lcStartup, "first paint");
+        emit firstPainted();
     }
 }
 

@@ -98,6 +98,10 @@ public:
     void MinimizeApplication() override;
     void CloseGameWindow() override;
 
+signals:
+    // The window has been drawn for the first time: what can wait for that may start now.
+    void firstPainted();
+
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -132,7 +136,7 @@ private:
     void createControls();
     void readSettings();
     void layOut();
-    void openPlayers();
+    void openPlayers(const PlayerFiles& files);
     void pbTitulPaint(class QPainter& painter);
     void pbDeactPaint(class QPainter& painter);
     void paintPanel(SurfaceBox* panel, const QString& text);

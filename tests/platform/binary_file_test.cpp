@@ -36,6 +36,26 @@ TEST(BinaryFile, ReadsTheHeadAndRefusesAShortFile) {
     EXPECT_FALSE(fileExists("folder"));
 }
 
+// The read grows its buffer block by block; every size around the block edges comes back
+// whole, or cut at the limit.
+TEST(BinaryFile, ReadUpToALimitGivesTheFileOrItsHeadAtAnySize) {
+    TempDir dir;
+    struct Case {
+        std::size_t size, limit;
+    };
+    for (const Case c :
+         {Case{0, 10}, Case{65535, 1 << 24}, Case{65536, 1 << 24}, Case{65537, 1 << 24},
+          Case{300000, 1 << 24}, Case{300000, 65536}, Case{300000, 196609}, Case{196608, 196608}}) {
+        std::vector<std::uint8_t> bytes(c.size);
+        for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = std::uint8_t(i * 7 + i / 251);
+        writeBytes("f.bin", bytes);
+        const std::vector<std::uint8_t> read = readFileUpTo("f.bin", c.limit);
+        bytes.resize(std::min(c.size, c.limit));
+        EXPECT_TRUE(read == bytes)
+            << c.size << " bytes, limit " << c.limit << ": got " << read.size();
+    }
+}
+
 TEST(BinaryFile, AtomicWriteReplacesTheFileAndLeavesNoTemporary) {
     TempDir dir;
     writeBytes("t.top", std::vector<unsigned char>(400, 7));

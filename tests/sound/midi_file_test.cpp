@@ -73,6 +73,32 @@ TEST(MidiFileTest, GathersTheProgramsOfEveryTrackAndChannel) {
     EXPECT_EQ(midi->programs, expected);
 }
 
+// The chorus runs only for music that turns a channel's chorus depth up.
+TEST(MidiFileTest, TellsWhetherAnyChannelTurnsTheChorusDepthUp) {
+    struct Case {
+        const char* name;
+        Bytes controllers; // events before the notes of a second track
+        bool chorus;
+    };
+    const Case cases[] = {
+        {"None", {}, false},
+        {"Reverb", {0x00, 0xB2, 91, 40}, false},
+        {"ChorusAtZero", {0x00, 0xB2, 93, 0}, false},
+        {"ChorusUp", {0x00, 0xB2, 93, 40}, true},
+        {"ChorusUpInRunningStatus", {0x00, 0xB5, 7, 100, 0x00, 93, 1}, true},
+    };
+    for (const Case& c : cases) {
+        Bytes second = c.controllers;
+        testing::append(second, testing::noteEvents(1, 50, 0, 2));
+        Bytes chunks = testing::trackChunk(testing::noteEvents(1, 50, 0));
+        testing::append(chunks, testing::trackChunk(second));
+        const Bytes file = testing::standardMidiFile(1, 2, chunks);
+        const auto midi = readMidiFile(file.data(), file.size());
+        ASSERT_TRUE(midi.has_value()) << c.name;
+        EXPECT_EQ(midi->asksForChorus, c.chorus) << c.name;
+    }
+}
+
 // The synthesizer refuses a whole file over a tempo, SMPTE offset, time or key signature of
 // another length than theirs (sequencers write some empty), stops at a tempo of zero, and
 // refuses an end of track that carries data. Such events reach it as text events it skips.

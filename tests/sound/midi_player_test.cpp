@@ -1,8 +1,6 @@
 #include "player_fixture.h"
 #include "silent_fifo.h"
 
-#include <SDL_mixer.h>
-
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -196,18 +194,21 @@ TEST_F(MidiPlayerTest, RewindGoesToTheStartAndStaysStopped) {
     EXPECT_EQ(player().Position(), 0);
 }
 
-// The loudest sample the mixer has sent out since the last reset.
+// The loudest sample the device has sent out since the last reset.
 std::atomic<int> loudest{0};
 
-void measureOutput(void*, Uint8* stream, int len) {
-    const auto* samples = reinterpret_cast<const std::int16_t*>(stream);
-    int peak = loudest;
-    for (int i = 0; i < len / 2; ++i) peak = std::max(peak, std::abs(int(samples[i])));
-    loudest = peak;
-}
+class LoudestSample final : public OutputTap {
+public:
+    void mixed(const std::int16_t* samples, int frames, int channels) override {
+        int peak = loudest;
+        for (int i = 0; i < frames * channels; ++i)
+            peak = std::max(peak, std::abs(int(samples[i])));
+        loudest = peak;
+    }
+} measureOutput;
 
 TEST_F(MidiPlayerTest, MusicIsHeardWhilePlayingAndFallsSilentOnStopAndClose) {
-    Mix_SetPostMix(&measureOutput, nullptr);
+    sound_->device().setOutputTap(&measureOutput);
     // A pad, whose notes fade for seconds after their note-off: Stop must cut them.
     const Bytes pad = testing::trackChunk(testing::noteEvents(2, 200, 0, 0, 89));
     openWith(player(), "music.mid", testing::standardMidiFile(0, 1, pad));
@@ -229,13 +230,13 @@ TEST_F(MidiPlayerTest, MusicIsHeardWhilePlayingAndFallsSilentOnStopAndClose) {
     loudest = 0;
     std::this_thread::sleep_for(60ms);
     EXPECT_EQ(loudest, 0) << "sound after Close";
-    Mix_SetPostMix(nullptr, nullptr);
+    sound_->device().setOutputTap(nullptr);
 }
 
 // Play and Stop reach the player before its synthesizer exists; the synthesizer must take over
 // the state they left, not start on its own.
 TEST_F(MidiPlayerTest, StoppedBeforeTheSynthesizerIsReadyStaysSilentAtTheStart) {
-    Mix_SetPostMix(&measureOutput, nullptr);
+    sound_->device().setOutputTap(&measureOutput);
     loudest = 0;
     openWith(player(), "music.mid", shortTune());
     player().Play();
@@ -245,14 +246,14 @@ TEST_F(MidiPlayerTest, StoppedBeforeTheSynthesizerIsReadyStaysSilentAtTheStart) 
     std::this_thread::sleep_for(60ms);
     EXPECT_EQ(loudest, 0) << "sound after Stop";
     EXPECT_EQ(player().Position(), 0);
-    Mix_SetPostMix(nullptr, nullptr);
+    sound_->device().setOutputTap(nullptr);
 
     player().Play();
     EXPECT_TRUE(playsToTheEnd(player()));
 }
 
 TEST_F(MidiPlayerTest, GainSetBeforeTheSynthesizerIsReadyApplies) {
-    Mix_SetPostMix(&measureOutput, nullptr);
+    sound_->device().setOutputTap(&measureOutput);
     loudest = 0;
     openWith(player(), "music.mid",
              testing::standardMidiFile(0, 1,
@@ -264,7 +265,7 @@ TEST_F(MidiPlayerTest, GainSetBeforeTheSynthesizerIsReadyApplies) {
 
     player().setGain(MidiPlayer::kDefaultGain);
     EXPECT_TRUE(waitFor([] { return loudest > 100; }));
-    Mix_SetPostMix(nullptr, nullptr);
+    sound_->device().setOutputTap(nullptr);
 }
 
 TEST_F(MidiPlayerTest, CloseWhileTheSynthesizerIsMadeAndOpenAgain) {
@@ -326,11 +327,12 @@ TEST_F(MidiPlayerTest, CloseIsHarmlessTwiceAndAnotherFileOpensInItsPlace) {
 TEST(MidiPlayerOnItsOwn, DestroyedWhilePlayingLeavesTheDeviceRunning) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     testing::TempDir dir;
+    LinkedSynthMaker synths;
     AudioDevice device;
     ASSERT_TRUE(device.open(1)) << device.error();
     testing::writeBytes("music.mid", shortTune());
     {
-        MidiPlayer music(device);
+        MidiPlayer music(device, synths);
         music.SetFileName("music.mid");
         music.Open();
         music.Play();

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh temporary folder and an open sound system on SDL's dummy driver for each test.
 
+#include "sound/fluid_synth.h"
 #include "sound/sound_system.h"
 
 #include "sound_files.h"
@@ -18,7 +19,7 @@ protected:
     void SetUp() override {
         // ctest sets the dummy driver; this keeps a direct run of the binary off the sound card.
         ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-        sound_ = std::make_unique<SoundSystem>();
+        sound_ = std::make_unique<SoundSystem>(synths_);
         ASSERT_TRUE(sound_->deviceOpen()) << sound_->deviceError();
     }
 
@@ -35,6 +36,7 @@ protected:
     }
 
     TempDir dir_;
+    LinkedSynthMaker synths_;
     std::unique_ptr<SoundSystem> sound_;
 };
 

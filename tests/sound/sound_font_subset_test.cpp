@@ -25,12 +25,12 @@ std::bitset<128> programsOf(std::initializer_list<int> list) {
 // A synthesizer with one font loaded, rendering by hand.
 class Synth {
 public:
-    explicit Synth(const std::string& font) {
+    explicit Synth(const std::string& font, bool chorus = false) {
         for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level)
             fluid_set_log_function(level, nullptr, nullptr);
         settings_ = new_fluid_settings();
         fluid_settings_setint(settings_, "synth.reverb.active", 0);
-        fluid_settings_setint(settings_, "synth.chorus.active", 0);
+        fluid_settings_setint(settings_, "synth.chorus.active", chorus ? 1 : 0);
         synth_ = new_fluid_synth(settings_);
         id_ = fluid_synth_sfload(synth_, font.c_str(), 1);
     }
@@ -104,6 +104,26 @@ TEST_F(SoundFontSubsetTest, SoundsExactlyLikeTheWholeFont) {
         EXPECT_EQ(cut.note(n.channel, n.program, n.key), expected)
             << "channel " << n.channel << " program " << n.program << " key " << n.key;
         EXPECT_NE(expected, std::vector<std::int16_t>(expected.size(), 0));
+    }
+}
+
+// The subset says whether its presets send to the chorus; when they do not, a note sounds the
+// same with the chorus running or not, so it need not run.
+TEST_F(SoundFontSubsetTest, SaysWhetherItsPresetsSendToTheChorus) {
+    struct Case {
+        int program, key;
+        bool sends;
+    };
+    for (const Case c : {Case{0, 60, false}, Case{33, 36, false}, Case{80, 72, false},
+                         Case{5, 60, true}, Case{48, 60, true}}) {
+        bool sends = !c.sends;
+        const auto subset = soundFontSubset(kFont, programsOf({c.program}), &sends);
+        ASSERT_TRUE(subset.has_value());
+        EXPECT_EQ(sends, c.sends) << "program " << c.program;
+        testing::writeBytes("subset.sf2", *subset);
+        Synth plain("subset.sf2", false), withChorus("subset.sf2", true);
+        const bool same = plain.note(0, c.program, c.key) == withChorus.note(0, c.program, c.key);
+        EXPECT_EQ(same, !c.sends) << "program " << c.program;
     }
 }
 

@@ -1,3 +1,4 @@
+#include "sound/fluid_synth.h"
 #include "sound/sound_system.h"
 
 #include "sound_files.h"
@@ -52,7 +53,8 @@ void giveFiles(SoundSystem& s) {
 TEST(SoundSystem, WithoutADeviceEveryOpenFailsAndCloseIsHarmless) {
     testing::TempDir dir;
     ScopedEnv driver("SDL_AUDIODRIVER", "nonexistent");
-    SoundSystem sound;
+    LinkedSynthMaker synths;
+    SoundSystem sound(synths);
     EXPECT_FALSE(sound.deviceOpen());
     EXPECT_FALSE(sound.deviceError().empty());
 
@@ -68,7 +70,8 @@ TEST(SoundSystem, AllSixOpenOnTheDeviceAndTheDeviceOpensAgainAfterwards) {
     testing::TempDir dir;
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     for (int round = 0; round < 2; ++round) {
-        SoundSystem sound;
+        LinkedSynthMaker synths;
+        SoundSystem sound(synths);
         ASSERT_TRUE(sound.deviceOpen()) << sound.deviceError();
         giveFiles(sound);
         for (MediaPlayer* p : allSix(sound)) {
@@ -83,7 +86,8 @@ TEST(SoundSystem, AllSixOpenOnTheDeviceAndTheDeviceOpensAgainAfterwards) {
 
 TEST(SoundSystem, ASecondDeviceDoesNotTakeOverTheMixer) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
-    SoundSystem first;
+    LinkedSynthMaker synths;
+    SoundSystem first(synths);
     ASSERT_TRUE(first.deviceOpen()) << first.deviceError();
     AudioDevice second;
     EXPECT_FALSE(second.open(1));

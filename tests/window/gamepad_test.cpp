@@ -384,6 +384,18 @@ TEST_F(PadPlaysTheEngine, PlaysAGameToItsEnd) {
     EXPECT_TRUE(fake.log.has("TestTable")); // the game-over routine ran
 }
 
+// Looking for pads takes SDL a while; it must not hold up the window's first paint.
+TEST(GamepadInTheProgram, PadsStartOnlyOnceTheWindowHasBeenPainted) {
+    testing::WindowFixture fixture;
+    TfmGame& window = fixture.make();
+    QCoreApplication::processEvents();
+    ASSERT_NE(fixture.shell->pads(), nullptr);
+    EXPECT_FALSE(fixture.shell->pads()->started()) << "started before the window was shown";
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fixture.shell->pads()->started(); }, 5000));
+}
+
 // In the program the pad's keys go where the keyboard's go: Back is F4 to the game window, whose
 // new-game dialog then takes A as Enter, which plays; Start is then F5, which pauses.
 TEST(GamepadInTheProgram, KeysGoToTheGameWindowAndToTheDialogInFrontOfIt) {
