@@ -1,7 +1,5 @@
 #include "shell/sound_players.h"
 
-#include <array>
-
 namespace brikko {
 
 namespace {
@@ -15,32 +13,11 @@ private:
     std::unique_ptr<SoundOutput> sound_;
 };
 
-// Stands in for a sound system whose module would not load: the same as no sound driver.
-class MissingPlayer final : public MediaPlayer {
-public:
-    void Open() override { throw MediaError("The sound module is missing"); }
-    void Close() override {}
-    bool IsOpen() const override { return false; }
-    void Play() override {}
-    void Stop() override {}
-    void Rewind() override {}
-    std::int32_t Position() override { return 0; }
-    std::int32_t Length() override { return 0; }
-};
-
-class MissingPlayers final : public PlayerSet {
-public:
-    MediaPlayer& player(PlayerId id) override { return players_[PlayerIndex(id)]; }
-
-private:
-    std::array<MissingPlayer, kPlayerCount> players_;
-};
-
 } // namespace
 
 std::unique_ptr<PlayerSet> makeSoundSystemPlayers(SoundLoader& loader) {
     std::unique_ptr<SoundOutput> sound = loader.take();
-    if (!sound) return std::make_unique<MissingPlayers>();
+    if (!sound) return makeUnavailablePlayers(); // the sound module would not load
     return std::make_unique<SoundSystemPlayers>(std::move(sound));
 }
 

@@ -12,19 +12,19 @@ namespace {
 
 // The sound of a wave file in the device's format; throws MediaError when the file is none.
 std::vector<std::int16_t> loadSound(const std::string& name, const AudioDevice& device) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec source{};
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV(name.c_str(), &spec, &data, &length) == nullptr)
+    if (SDL_LoadWAV(name.c_str(), &source, &data, &length) == nullptr)
         throw MediaError(std::string("Cannot open sound: ") + SDL_GetError());
     SDL_AudioCVT convert{};
-    if (SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+    if (SDL_BuildAudioCVT(&convert, source.format, source.channels, source.freq, AUDIO_S16SYS,
                           Uint8(device.outputChannels()), device.frequency()) < 0) {
         SDL_FreeWAV(data);
         throw MediaError(std::string("Cannot convert sound: ") + SDL_GetError());
     }
     // A frame of the source, so that a cut-off last frame is dropped rather than half-played.
-    const Uint32 frameBytes = Uint32(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+    const Uint32 frameBytes = Uint32(SDL_AUDIO_BITSIZE(source.format) / 8) * source.channels;
     convert.len = int(length - (frameBytes > 0 ? length % frameBytes : 0));
     std::vector<Uint8> buffer(std::size_t(convert.len) *
                               std::size_t(std::max(1, convert.len_mult)));

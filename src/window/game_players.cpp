@@ -16,19 +16,25 @@ public:
     std::int32_t Length() override { return 0; }
 };
 
-class SilentPlayers final : public PlayerSet {
+class UnavailablePlayers final : public PlayerSet {
 public:
+    explicit UnavailablePlayers(bool warn) : warn_(warn) {}
     MediaPlayer& player(PlayerId id) override { return players_[PlayerIndex(id)]; }
-    bool warnWhenUnavailable() const override { return false; }
+    bool warnWhenUnavailable() const override { return warn_; }
 
 private:
+    bool warn_;
     std::array<UnavailablePlayer, kPlayerCount> players_;
 };
 
 } // namespace
 
 std::unique_ptr<PlayerSet> makeSilentPlayers() {
-    return std::make_unique<SilentPlayers>();
+    return std::make_unique<UnavailablePlayers>(false);
+}
+
+std::unique_ptr<PlayerSet> makeUnavailablePlayers() {
+    return std::make_unique<UnavailablePlayers>(true);
 }
 
 PlayerFiles extractPlayerFiles(const std::function<std::string(const std::string&)>& extract) {

@@ -27,6 +27,8 @@ using PlayerFactory = std::function<std::unique_ptr<PlayerSet>()>;
 
 // Players that never open: the game runs silent.
 std::unique_ptr<PlayerSet> makeSilentPlayers();
+// Players that never open, as when there is no sound driver: the game warns once and runs silent.
+std::unique_ptr<PlayerSet> makeUnavailablePlayers();
 
 // The archive entry of each player, indexed by PlayerId. The files are extracted in PlayerId
 // order, which fixes the temporary sound file names.
