@@ -5,9 +5,12 @@
 // medians. It measures on the offscreen platform and on a virtual X server (Xvfb) with a window
 // manager (openbox), each when it can.
 //   startup_probe [--runs N] [--platform offscreen|x|both] [--settle SECONDS]
-//                 [--also LABEL=PROGRAM]...
+//                 [--also LABEL=PROGRAM]... [--milestones]
 // --also adds another build of the game to the same run, to compare a change with the program
-// before it.
+// before it. --milestones also prints, for each build of the game, the median time after exec
+// at which it logged each of its start-up steps. The floor is measured twice: the empty window,
+// and the same window drawing one number in the panels' face (what any window showing text
+// pays for fontconfig and its fonts).
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -40,13 +44,17 @@ constexpr double kMemoryGoal = 20; // MiB over the empty window's peak
 struct Program {
     std::string label;
     std::string path;
+    std::vector<std::string> arguments;
     std::vector<double> paintMs;
     std::vector<double> peakMiB;
+    std::vector<std::string> stepOrder;               // as first seen
+    std::map<std::string, std::vector<double>> steps; // ms after exec, one per run
 };
 
 struct Sample {
     double paintMs = -1;
     double peakMiB = -1;
+    std::vector<std::pair<std::string, double>> steps;
 };
 
 double peakResidentMiB(pid_t pid) {
@@ -66,8 +74,8 @@ void quiet() {
 
 // Runs `program` in `folder` until it reports its first paint, lets it settle, reads its peak
 // memory and ends it.
-Sample measure(const std::string& program, const fs::path& folder, const std::string& platform,
-               int settleMs) {
+Sample measure(const Program& program, const fs::path& folder, const std::string& platform,
+               int settleMs, bool milestones) {
     int out[2];
     if (pipe(out) != 0) return {};
     const auto started = Clock::now();
@@ -81,11 +89,17 @@ Sample measure(const std::string& program, const fs::path& folder, const std::st
         close(out[0]);
         close(out[1]);
         if (chdir(folder.c_str()) != 0) _exit(127);
-        setenv("QT_LOGGING_RULES", "brikko.startup.info=true", 1);
+        setenv("QT_LOGGING_RULES",
+               milestones ? "brikko.startup.debug=true;brikko.startup.info=true"
+                          : "brikko.startup.info=true",
+               1);
         setenv("BRIKKO_REPORT_FIRST_PAINT", "1", 1);
         setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        std::vector<char*> argv{const_cast<char*>(program.path.c_str())};
+        for (const std::string& a : program.arguments) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program.path.c_str(), argv.data());
         _exit(127);
     }
     close(out[1]);
@@ -99,10 +113,17 @@ Sample measure(const std::string& program, const fs::path& folder, const std::st
         char buffer[256];
         const ssize_t got = read(out[0], buffer, sizeof buffer);
         if (got <= 0) break;
+        const double now =
+            std::chrono::duration<double, std::milli>(Clock::now() - started).count();
         seen.append(buffer, std::size_t(got));
-        if (seen.find("first paint") != std::string::npos)
-            sample.paintMs =
-                std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+        // Whole lines only: "brikko.startup: step NAME" or "... first paint".
+        for (std::size_t end; (end = seen.find('\n')) != std::string::npos;
+             seen.erase(0, end + 1)) {
+            const std::string line = seen.substr(0, end);
+            const std::size_t step = line.find("brikko.startup: step ");
+            if (step != std::string::npos) sample.steps.emplace_back(line.substr(step + 21), now);
+            if (line.find("first paint") != std::string::npos) sample.paintMs = now;
+        }
     }
     if (sample.paintMs >= 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
@@ -186,18 +207,22 @@ private:
 // Runs every program `runs` times, taking turns, after one unmeasured run each that warms the
 // file cache. Returns false when the floor or the game never painted.
 bool measurePlatform(const std::string& platform, const std::string& title,
-                     std::vector<Program> programs, const fs::path& folder, int runs,
-                     int settleMs) {
-    for (Program& p : programs) measure(p.path, folder, platform, 0);
+                     std::vector<Program> programs, const fs::path& folder, int runs, int settleMs,
+                     bool milestones) {
+    for (Program& p : programs) measure(p, folder, platform, 0, milestones);
     for (int i = 0; i < runs; ++i) {
         for (Program& p : programs) {
-            const Sample s = measure(p.path, folder, platform, settleMs);
+            const Sample s = measure(p, folder, platform, settleMs, milestones);
             if (s.paintMs < 0) {
                 std::printf("  %-14s run %d: no first paint reported\n", p.label.c_str(), i + 1);
                 continue;
             }
             p.paintMs.push_back(s.paintMs);
             p.peakMiB.push_back(s.peakMiB);
+            for (const auto& [name, ms] : s.steps) {
+                if (!p.steps.count(name)) p.stepOrder.push_back(name);
+                p.steps[name].push_back(ms);
+            }
         }
     }
     std::printf("%s, median of %d interleaved runs:\n", title.c_str(), runs);
@@ -216,8 +241,25 @@ bool measurePlatform(const std::string& platform, const std::string& title,
             std::printf(" = %+5.1f MiB", mib - floorMiB);
         std::printf("\n");
     }
-    const double gameMs = median(programs[1].paintMs);
-    const double gameMiB = median(programs[1].peakMiB);
+    const double textMs = median(programs[1].paintMs);
+    for (std::size_t i = 2; i < programs.size() && textMs > 0; ++i) {
+        const double ms = median(programs[i].paintMs);
+        if (ms > 0)
+            std::printf("  %-14s %4.2f x the text window's\n", programs[i].label.c_str(),
+                        ms / textMs);
+    }
+    if (milestones) {
+        for (std::size_t i = 2; i < programs.size(); ++i) {
+            const Program& p = programs[i];
+            if (p.stepOrder.empty()) continue;
+            std::printf("  %s, steps (median ms after exec):\n", p.label.c_str());
+            for (const std::string& name : p.stepOrder)
+                std::printf("    %7.1f  %s (%zu runs)\n", median(p.steps.at(name)), name.c_str(),
+                            p.steps.at(name).size());
+        }
+    }
+    const double gameMs = median(programs[2].paintMs);
+    const double gameMiB = median(programs[2].peakMiB);
     if (floorMs <= 0 || gameMs <= 0) return false;
     const double ratio = gameMs / floorMs;
     std::printf("  start-up %.2f x the empty window's (goal %.1f x): %s\n", ratio, kTimeGoal,
@@ -230,7 +272,7 @@ bool measurePlatform(const std::string& platform, const std::string& title,
 
 int usage() {
     std::fprintf(stderr, "usage: startup_probe [--runs N] [--platform offscreen|x|both] "
-                         "[--settle SECONDS] [--also LABEL=PROGRAM]...\n");
+                         "[--settle SECONDS] [--also LABEL=PROGRAM]... [--milestones]\n");
     return 2;
 }
 
@@ -240,8 +282,10 @@ int main(int argc, char** argv) {
     int runs = 11;
     double settleSeconds = 2;
     std::string platforms = "both";
-    std::vector<Program> programs{{"empty window", EMPTY_WINDOW_PATH, {}, {}},
-                                  {"brikko", BRIKKO_PROGRAM_PATH, {}, {}}};
+    bool milestones = false;
+    std::vector<Program> programs{{"empty window", EMPTY_WINDOW_PATH, {}, {}, {}, {}, {}},
+                                  {"text window", EMPTY_WINDOW_PATH, {"--text"}, {}, {}, {}, {}},
+                                  {"brikko", BRIKKO_PROGRAM_PATH, {}, {}, {}, {}, {}}};
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -255,7 +299,10 @@ int main(int argc, char** argv) {
             const std::string also = argv[++i];
             const std::size_t eq = also.find('=');
             if (eq == std::string::npos) return usage();
-            programs.push_back({also.substr(0, eq), fs::absolute(also.substr(eq + 1)), {}, {}});
+            programs.push_back(
+                {also.substr(0, eq), fs::absolute(also.substr(eq + 1)), {}, {}, {}, {}, {}});
+        } else if (arg == "--milestones") {
+            milestones = true;
         } else {
             return usage();
         }
@@ -273,12 +320,13 @@ int main(int argc, char** argv) {
 
     bool ok = true;
     if (platforms != "x")
-        ok = measurePlatform("offscreen", "offscreen platform", programs, folder, runs, settleMs) &&
+        ok = measurePlatform("offscreen", "offscreen platform", programs, folder, runs, settleMs,
+                             milestones) &&
              ok;
     if (platforms != "offscreen") {
         if (std::optional<XServer> x = XServer::start()) {
             ok = measurePlatform("xcb", "X server (Xvfb " + x->display() + " + openbox)", programs,
-                                 folder, runs, settleMs) &&
+                                 folder, runs, settleMs, milestones) &&
                  ok;
         } else {
             std::printf("X server: not measured (needs Xvfb and openbox)\n");

@@ -8,8 +8,10 @@
 #include "archive/temp_files.h"
 #include "platform/binary_file.h"
 #include "platform/qt/error_box.h"
+#include "platform/qt/fonts.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/resources.h"
+#include "platform/qt/startup_marks.h"
 #include "records/save_record.h"
 #include "records/top_file.h"
 #include "shell/data_file_box.h"
@@ -41,10 +43,14 @@ void removeLeftoversOfKilledWrites() {
 } // namespace
 
 int BrikkoMain(int argc, char** argv, const ProgramHooks& hooks) {
+    // Whoever makes the application starts the fonts' warm-up first; the application outlives it.
     std::optional<QApplication> ownApplication;
-    // Goes before the application it uses.
-    FontWarmUp fonts;
-    if (!QApplication::instance()) ownApplication.emplace(argc, argv);
+    std::optional<FontWarmUp> fonts;
+    if (!QApplication::instance()) {
+        fonts.emplace();
+        ownApplication.emplace(argc, argv);
+        fonts->applicationReady();
+    }
     DesktopSession desktop;
 
     if (!fileExists(kArchiveName)) {
@@ -53,7 +59,7 @@ int BrikkoMain(int argc, char** argv, const ProgramHooks& hooks) {
         return 1;
     }
     if (const std::optional<int> handedOver = desktop.claimFolder()) return *handedOver;
-    fonts.applicationReady();
+    startupMark("folder-claimed");
     QApplication::setWindowIcon(programIcon());
     removeLeftoversOfKilledWrites();
 
@@ -90,8 +96,12 @@ int BrikkoMain(int argc, char** argv, const ProgramHooks& hooks) {
         // not wait for the audio libraries.
         if (!hooks.players) sound.emplace();
         fmMain->showPainted();
+        startupMark("splash-painted");
 
         shell = std::make_unique<GameShell>(extract, settings, players);
+        startupMark("game-window-made");
+        // The first wait for the font thread: the dialogs and message boxes use this font.
+        useProgramFonts();
         shell->FormCreate();
     } catch (const DataFileError&) {
         return abandon(); // its box has been shown

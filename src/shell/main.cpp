@@ -2,15 +2,19 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <optional>
 
 #include "platform/message_buses.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/message_box.h"
+#include "platform/qt/startup_marks.h"
 #include "shell/brikko_main.h"
+#include "shell/font_warm_up.h"
 #include "shell/program_options.h"
 
 int main(int argc, char** argv) {
     using brikko::ProgramOptions;
+    brikko::startupMark("main");
     // Help and version are answered before Qt looks for a display.
     const ProgramOptions early = brikko::ParseProgramOptions(argc, argv);
     if (early.action == ProgramOptions::Action::Help) {
@@ -27,13 +31,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "brikko: the bus of %s does not answer; going on without it\n",
                      variable.c_str());
 
-    QApplication application(argc, argv); // takes Qt's own options out of argv
+    // Fontconfig reads its configuration while Qt starts; the application outlives that thread,
+    // which goes on to fill Qt's font database.
+    std::optional<QApplication> application;
+    brikko::FontWarmUp fonts;
+    application.emplace(argc, argv); // takes Qt's own options out of argv
+    fonts.applicationReady();
+    brikko::startupMark("application");
     // The desktop file's name: the Wayland app id, which joins the window to the menu entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.brikko"));
-    brikko::useProgramFonts();
     const ProgramOptions options = brikko::ParseProgramOptions(argc, argv);
     switch (options.action) {
     case ProgramOptions::Action::ShowLaunchError:
+        brikko::useProgramFonts();
         brikko::showMessage(nullptr, QString::fromStdString(options.text),
                             QStringLiteral("BRIKKO Classic 1.05"), brikko::MessageIcon::Error);
         return 1;

@@ -19,6 +19,7 @@
 #include "platform/qt/message_box.h"
 #include "platform/qt/paint_box.h"
 #include "platform/qt/resources.h"
+#include "platform/qt/startup_marks.h"
 #include "platform/qt/virtual_key.h"
 #include "window/density_rule.h"
 #include "window/picture_ratio.h"
@@ -28,8 +29,6 @@
 #include "window/window_placement.h"
 
 namespace brikko {
-
-Q_LOGGING_CATEGORY(lcStartup, "brikko.startup", QtWarningMsg)
 
 const QString TfmGame::Caption = QStringLiteral(" BRIKKO Classic");
 
@@ -105,7 +104,6 @@ TfmGame::TfmGame(EntryExtractor extract, SettingsStore* settings, PlayerFactory 
     setObjectName(QStringLiteral("fmGame"));
     setWindowTitle(QString::fromUtf8(kApplicationTitle));
     setWindowIcon(programIcon());
-    setFont(msSansSerifFont(8));
     setFocusPolicy(Qt::StrongFocus);
 
     tMidi.SetInterval(kMidiInterval);
@@ -202,18 +200,24 @@ void TfmGame::FormCreate() {
     pbMidi->hide();
     readSettings();
     layOut();
+    startupMark("settings");
     const PlayerFiles playerFiles = extractPlayerFiles(extract_);
     engine_.EnableButtons();
 
     basePictures_ = loadPictureTable(extract_);
     usePictureRatio(pictureRatioFor(devicePixelRatioF()));
+    startupMark("pictures");
 
+    // Asked for last: the font thread fills Qt's font database meanwhile.
+    useFonts();
+    startupMark("fonts");
     engine_.ClearNumbers();
     pbFieldPaint(); // the field's first paint hides it: no game runs
 
     // The players open once the pictures are in: the sound system comes up on a thread of its
     // own meanwhile. Nothing before this point asks for them.
     openPlayers(playerFiles);
+    startupMark("players");
     if (engine_.State().SoundOK && engine_.State().MusicOn) engine_.StartMusic();
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
@@ -250,14 +254,18 @@ void TfmGame::readSettings() {
 void TfmGame::layOut() {
     panelPoints_ = brikko::panelPointSize(zeroTextHeight());
     setFixedSize(kGameWindowWidth, kGameWindowHeight);
-    panelFont_ = arialFont(panelPoints_, Bold);
-    panelFont_.setStyleStrategy(QFont::NoAntialias);
     for (const std::string_view name : kLayoutOrder) {
         QWidget* control = findChild<QWidget*>(qs(name), Qt::FindDirectChildrenOnly);
         if (control) control->setGeometry(placeOf(name));
     }
-    for (SurfaceBox* panel : {pbScore, pbLines, pbLevel}) panel->setFont(panelFont_);
     pbDeact->hide();
+}
+
+void TfmGame::useFonts() {
+    setFont(msSansSerifFont(8));
+    panelFont_ = arialFont(panelPoints_, Bold);
+    panelFont_.setStyleStrategy(QFont::NoAntialias);
+    for (SurfaceBox* panel : {pbScore, pbLines, pbLevel}) panel->setFont(panelFont_);
 }
 
 void TfmGame::openPlayers(const PlayerFiles& files) {

@@ -6,7 +6,6 @@
 // shell's, which the window is given.
 
 #include <QImage>
-#include <QLoggingCategory>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -28,10 +27,6 @@ namespace brikko {
 class PaintBox;
 class SpeedButton;
 class SurfaceBox;
-
-// Start-up milestones ("first paint"), for the start-up probe:
-// QT_LOGGING_RULES=brikko.startup=true.
-Q_DECLARE_LOGGING_CATEGORY(lcStartup)
 
 class TfmGame : public QWidget, public GameView, public WindowControl {
     Q_OBJECT
@@ -137,6 +132,8 @@ private:
     void readSettings();
     void layOut();
     void openPlayers(const PlayerFiles& files);
+    // The window's and the panels' fonts.
+    void useFonts();
     void pbTitulPaint(class QPainter& painter);
     void pbDeactPaint(class QPainter& painter);
     void paintPanel(SurfaceBox* panel, const QString& text);
