@@ -69,7 +69,7 @@ int BrikkoMain(int argc, char** argv, const ProgramHooks& hooks) {
         return archive.ExpandFile(name);
     };
     // The sound system comes up on its own thread while the windows are made; the game window
-    // waits for it when it opens its players.
+    // waits for it when it opens its players, after its first paint.
     std::optional<SoundLoader> sound;
     SettingsFileStore settingsFile;
     SettingsStore* settings = hooks.settings ? hooks.settings : &settingsFile;
@@ -100,9 +100,9 @@ int BrikkoMain(int argc, char** argv, const ProgramHooks& hooks) {
 
         shell = std::make_unique<GameShell>(extract, settings, players);
         startupMark("game-window-made");
-        // The first wait for the font thread: the dialogs and message boxes use this font.
+        shell->FormCreate(TfmGame::PlayersOpen::AfterFirstPaint);
+        // The dialogs' and message boxes' font; the first of them comes after the first paint.
         useProgramFonts();
-        shell->FormCreate();
     } catch (const DataFileError&) {
         return abandon(); // its box has been shown
     } catch (const std::exception& error) {

@@ -32,8 +32,8 @@ GameShell::~GameShell() {
     fmGame_.reset();
 }
 
-void GameShell::FormCreate() {
-    fmGame_->FormCreate();
+void GameShell::FormCreate(TfmGame::PlayersOpen when) {
+    fmGame_->FormCreate(when);
     padTarget_ = std::make_unique<FocusKeyTarget>(*fmGame_);
     pads_ = std::make_unique<Gamepads>(*padTarget_);
     // After the first paint: looking for pads is no reason to keep the player waiting. (A

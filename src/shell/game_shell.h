@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "window/game_players.h"
+#include "window/game_window.h"
 #include "window/picture_table.h"
 #include "window/window_settings.h"
 #include "window/window_shell.h"
@@ -23,7 +24,6 @@ class Gamepads;
 class RecordsWiring;
 class TfmAbout;
 class TfmBoss;
-class TfmGame;
 class TfmNew;
 
 class GameShell final : public WindowShell {
@@ -36,7 +36,7 @@ public:
 
     // The game window's FormCreate; the game pads start once the window is up. Raises what
     // FormCreate raises.
-    void FormCreate();
+    void FormCreate(TfmGame::PlayersOpen when = TfmGame::PlayersOpen::AtOnce);
 
     TfmGame& fmGame() const { return *fmGame_; }
     // The dialogs, each made on first asking, after FormCreate: TfmAbout; TfmNew; TfmFinal,

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 #include <cmath>
 
@@ -196,7 +197,39 @@ int TfmGame::zeroTextHeight() {
     return height > 0 ? height : kDesignTextHeight;
 }
 
-void TfmGame::FormCreate() {
+namespace {
+
+// Opens the game window's pending players before the first input reaches any window.
+class PendingPlayersGate final : public QObject {
+public:
+    explicit PendingPlayersGate(TfmGame& game) : game_(game) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+            game_.openPendingPlayers(); // lets this gate go; the event goes on as usual
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    TfmGame& game_;
+};
+
+// A window that is shown but never painted (covered from the start) still gets its sound.
+constexpr int kPlayersOpenAtLatestMs = 1000;
+
+} // namespace
+
+void TfmGame::FormCreate(PlayersOpen when) {
     pbMidi->hide();
     readSettings();
     layOut();
@@ -216,13 +249,41 @@ void TfmGame::FormCreate() {
 
     // The players open once the pictures are in: the sound system comes up on a thread of its
     // own meanwhile. Nothing before this point asks for them.
-    openPlayers(playerFiles);
-    startupMark("players");
-    if (engine_.State().SoundOK && engine_.State().MusicOn) engine_.StartMusic();
+    if (when == PlayersOpen::AtOnce) {
+        openPlayers(playerFiles);
+        startMusicIfOn();
+    } else {
+        pendingPlayers_ = playerFiles;
+        pendingGate_ = std::make_unique<PendingPlayersGate>(*this);
+        qApp->installEventFilter(pendingGate_.get());
+        // Queued: the paint that emits it finishes first.
+        connect(this, &TfmGame::firstPainted, this, &TfmGame::openPendingPlayers,
+                Qt::QueuedConnection);
+        QTimer::singleShot(kPlayersOpenAtLatestMs, this, &TfmGame::openPendingPlayers);
+    }
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             &TfmGame::applicationStateChanged);
     eventsHooked_ = true;
+}
+
+void TfmGame::openPendingPlayers() {
+    if (!pendingPlayers_) return;
+    const PlayerFiles files = std::move(*pendingPlayers_);
+    pendingPlayers_.reset();
+    if (pendingGate_) {
+        qApp->removeEventFilter(pendingGate_.get());
+        // Later: this may run inside the gate's own filter.
+        pendingGate_.release()->deleteLater();
+    }
+    if (closed_) return;
+    openPlayers(files);
+    startMusicIfOn();
+}
+
+void TfmGame::startMusicIfOn() {
+    startupMark("players");
+    if (engine_.State().SoundOK && engine_.State().MusicOn) engine_.StartMusic();
 }
 
 void TfmGame::readSettings() {

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "engine/clock_random.h"
 #include "engine/game_engine.h"
@@ -38,9 +39,17 @@ public:
             WindowShell& shell, QWidget* parent = nullptr);
     ~TfmGame() override;
 
+    // When FormCreate opens the players. After the first paint, the game window shows without
+    // waiting for the sound system; the players then open right after that paint, or at the
+    // first key, click or wheel turn before it, so no input acts before `SoundOK` is decided.
+    enum class PlayersOpen { AtOnce, AfterFirstPaint };
     // The creation handler: settings, layout, players, pictures, music, application events.
     // Raises the extraction's IoError; the window must then not be shown (see releaseFiles).
-    void FormCreate();
+    void FormCreate(PlayersOpen when = PlayersOpen::AtOnce);
+    // Opens the players FormCreate left to open, then starts the music if it is on; nothing
+    // when they are open or the window has closed.
+    void openPendingPlayers();
+    bool playersOpen() const { return players_ != nullptr; }
     // The close handler: exit sound, players closed and temporary files deleted, settings
     // written. Runs once, whatever closes the window.
     void FormClose();
@@ -132,6 +141,7 @@ private:
     void readSettings();
     void layOut();
     void openPlayers(const PlayerFiles& files);
+    void startMusicIfOn();
     // The window's and the panels' fonts.
     void useFonts();
     void pbTitulPaint(class QPainter& painter);
@@ -153,6 +163,9 @@ private:
     WindowShell& shell_;
     PlayerFactory playerFactory_;
     std::unique_ptr<PlayerSet> players_;
+    // The files of players not yet opened, and the watch for the first input meanwhile.
+    std::optional<PlayerFiles> pendingPlayers_;
+    std::unique_ptr<QObject> pendingGate_;
     WindowSettings settings_;
 
     QtTimer tBrikko;

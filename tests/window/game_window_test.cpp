@@ -321,6 +321,51 @@ TEST_F(GameWindowTest, PlayersAreExtractedThenOpenedInTheirOrders) {
     EXPECT_EQ(musicBar(window)->value(), 0);
 }
 
+constexpr auto kAfterFirstPaint = TfmGame::PlayersOpen::AfterFirstPaint;
+
+TEST_F(GameWindowTest, PlayersLeftForTheFirstPaintOpenRightAfterIt) {
+    TfmGame& window = make({}, kAfterFirstPaint);
+    EXPECT_FALSE(window.playersOpen());
+    EXPECT_TRUE(playerLog.empty());
+    QSignalSpy painted(&window, &TfmGame::firstPainted);
+    window.show();
+    ASSERT_TRUE(painted.count() > 0 || painted.wait(5000));
+    QCoreApplication::processEvents(); // the call queued by the paint
+    ASSERT_TRUE(window.playersOpen());
+    EXPECT_EQ(state(window).SoundOK, kTrue);
+    ASSERT_FALSE(playerLog.empty());
+    EXPECT_EQ(playerLog.front(), "mpMidi.Open BriMusic.mid");
+    EXPECT_EQ(playerLog.back(), "mpMidi.Play"); // the music is on in a new folder
+}
+
+TEST_F(GameWindowTest, AKeyBeforeTheFirstPaintFindsThePlayersOpen) {
+    TfmGame& window = make({}, kAfterFirstPaint);
+    ASSERT_FALSE(window.playersOpen());
+    // F9 does nothing while SoundOK is unknown; with the players open it stops the music.
+    QTest::keyClick(&window, Qt::Key_F9);
+    ASSERT_TRUE(window.playersOpen());
+    EXPECT_EQ(state(window).MusicOn, kFalse);
+    ASSERT_GE(playerLog.size(), 2u);
+    EXPECT_EQ(playerLog[playerLog.size() - 2], "mpMidi.Play");
+    EXPECT_EQ(playerLog.back(), "mpMidi.Stop");
+    // Once open, nothing opens them again.
+    const std::size_t calls = playerLog.size();
+    window.openPendingPlayers();
+    QTest::mouseClick(&window, Qt::LeftButton);
+    EXPECT_EQ(playerLog.size(), calls);
+}
+
+TEST_F(GameWindowTest, AWindowClosedBeforeItsFirstPaintNeverOpensItsPlayers) {
+    TfmGame& window = make({}, kAfterFirstPaint);
+    window.FormClose();
+    window.openPendingPlayers();
+    QTest::keyClick(&window, Qt::Key_F9);
+    EXPECT_FALSE(window.playersOpen());
+    EXPECT_EQ(players, nullptr); // never made
+    EXPECT_TRUE(playerLog.empty());
+    EXPECT_FALSE(std::filesystem::exists("BriMusic.mid")); // the close deleted the files
+}
+
 TEST_F(GameWindowTest, FailingPlayerStopsTheOpeningWithOneWarning) {
     struct Case {
         PlayerId failing;

@@ -125,7 +125,8 @@ struct WindowFixture {
     std::unique_ptr<GameShell> shell;
     TfmGame* window = nullptr;
 
-    TfmGame& make(const ArchiveEntries& entries = {}) {
+    TfmGame& make(const ArchiveEntries& entries = {},
+                  TfmGame::PlayersOpen opening = TfmGame::PlayersOpen::AtOnce) {
         writeTestArchive(entries);
         archive = std::make_unique<Archive>(host);
         auto extract = [this](const std::string& name) {
@@ -140,7 +141,7 @@ struct WindowFixture {
         };
         shell = std::make_unique<GameShell>(extract, &settings, factory);
         window = &shell->fmGame();
-        shell->FormCreate();
+        shell->FormCreate(opening);
         return *window;
     }
 
