@@ -7,6 +7,7 @@
 #include "platform/io_error.h"
 #include "platform/unique_fd.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <fcntl.h>
@@ -44,11 +45,47 @@ void writeWhole(int fd, const std::uint8_t* data, std::size_t count) {
     }
 }
 
-ArchiveEntry readRecord(int fd) {
-    std::array<std::uint8_t, kArchiveEntryBytes> record;
-    readWhole(fd, record.data(), record.size());
-    return readArchiveEntry(record);
-}
+// Reads the directory's records a block at a time rather than with a system call each (the
+// archive's directory is read again for every extraction).
+class RecordReader {
+public:
+    explicit RecordReader(int fd) : fd_(fd) {}
+
+    ArchiveEntry next() {
+        std::array<std::uint8_t, kArchiveEntryBytes> record;
+        std::size_t done = 0;
+        while (done < record.size()) {
+            if (start_ == end_) fill();
+            const std::size_t n = std::min(record.size() - done, end_ - start_);
+            std::copy_n(block_.data() + start_, n, record.data() + done);
+            start_ += n;
+            done += n;
+        }
+        return readArchiveEntry(record);
+    }
+
+private:
+    void fill() {
+        for (;;) {
+            const ssize_t n = ::read(fd_, block_.data(), block_.size());
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                throw IoError::fromErrno(errno, false);
+            }
+            if (n == 0) throw IoError(IoFault::ReadBeyondEnd, 100);
+            start_ = 0;
+            end_ = std::size_t(n);
+            return;
+        }
+    }
+
+    // Deliberately not a whole number of records: records lie across the blocks' ends.
+    static constexpr std::size_t kBlockBytes = 4096;
+    int fd_;
+    std::array<std::uint8_t, kBlockBytes> block_;
+    std::size_t start_ = 0;
+    std::size_t end_ = 0;
+};
 
 bool endsWith(const std::string& upperName, std::string_view upperEnding) {
     return upperName.size() >= upperEnding.size() &&
@@ -85,7 +122,8 @@ std::string Archive::ExpandFile(const std::string& Name) {
     std::int32_t offset = 0;
     {
         UniqueFd directory(openRegularFile(archivePath_));
-        ArchiveEntry record = readRecord(directory.get());
+        RecordReader records(directory.get());
+        ArchiveEntry record = records.next();
         if (UpReg(record.EntryName) != UpReg(kFirstEntryName)) {
             host_.dataFileError();
             throw DataFileError();
@@ -97,7 +135,7 @@ std::string Archive::ExpandFile(const std::string& Name) {
                 size = record.EntrySize;
                 offset = record.EntryOffset;
             }
-            record = readRecord(directory.get());
+            record = records.next();
         }
     }
     // No archive of ours holds such a record; reading on would seek before the data area or

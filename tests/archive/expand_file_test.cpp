@@ -122,6 +122,28 @@ TEST_F(ExpandFileTest, CopiesEntriesAroundTheBlockSize) {
     }
 }
 
+TEST_F(ExpandFileTest, ALongDirectoryIsReadToItsEnd) {
+    // 700 records fill several of the reader's blocks, with records lying across their ends.
+    std::vector<std::pair<std::string, Bytes>> entries{{"Main.bmp", pattern(5, 1)}};
+    for (int i = 1; i < 700; ++i)
+        entries.push_back({"E" + std::to_string(i) + ".wav", pattern(3, unsigned(i + 1))});
+    const Bytes bytes = validArchive(entries);
+    writeArchive(bytes);
+    for (const int i : {0, 170, 171, 341, 699})
+        EXPECT_EQ(readBytes(archive.ExpandFile(entries[std::size_t(i)].first)),
+                  entries[std::size_t(i)].second)
+            << i;
+
+    // Cut inside a record beyond the first block: the end of the file is found there.
+    writeArchive(Bytes(bytes.begin(), bytes.begin() + 300 * kArchiveEntryBytes + 7));
+    try {
+        archive.ExpandFile("Main.bmp");
+        ADD_FAILURE() << "no error";
+    } catch (const IoError& e) {
+        EXPECT_EQ(e.fault(), IoFault::ReadBeyondEnd);
+    }
+}
+
 TEST_F(ExpandFileTest, UnknownNameGivesAnEmptyFileAndUsesASoundNumber) {
     const Bytes boom = pattern(20, 5);
     writeArchive(validArchive({{"Main.bmp", pattern(10)}, {"Boom.wav", boom}}));
