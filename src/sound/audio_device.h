@@ -30,8 +30,10 @@ public:
 class AudioDevice {
 public:
     static constexpr int kSampleRate = 44100;
-    // 512 frames is about 12 ms at 44.1 kHz, which bounds how late an effect starts.
-    static constexpr int kBufferFrames = 512;
+    // 1024 frames is about 23 ms at 44.1 kHz, which bounds how late an effect starts. Half as
+    // many wake-ups as 512 frames: the synthesizer's state stays in the cache for a whole
+    // buffer, which is most of what the music costs.
+    static constexpr int kBufferFrames = 1024;
     // How long the stream runs on after the last sound: long enough that the effects of a game
     // without music seldom find it gone (figures land every few seconds, and at the slowest
     // level about every twenty without a drop), short enough that an idle game soon sleeps.

@@ -5,6 +5,8 @@
 
 #include <fluidsynth.h>
 
+#include <dlfcn.h>
+
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -27,6 +29,19 @@ void quietSynthesizerLog() {
         for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level)
             fluid_set_log_function(level, nullptr, nullptr);
     });
+}
+
+// FluidSynth loads a font's samples on an OpenMP team of one thread per core, each with its own
+// stack and heap, which then spin on every core for a while. The game's fonts are small: one
+// thread does it. The team size belongs to the calling thread, so this is set on the thread that
+// loads the font, through the OpenMP runtime FluidSynth brought in (an environment variable would
+// come too late: the runtime may already be loaded and have read it).
+void loadFontsOnOneThread() {
+    void* runtime = dlopen("libgomp.so.1", RTLD_LAZY | RTLD_NOLOAD);
+    if (runtime == nullptr) return; // FluidSynth built without OpenMP
+    using SetThreads = void (*)(int);
+    if (auto set = reinterpret_cast<SetThreads>(dlsym(runtime, "omp_set_num_threads"))) set(1);
+    dlclose(runtime);
 }
 
 // The synthesizer reads a cut-down sound font from memory through these. Its loader opens the
@@ -116,6 +131,7 @@ public:
 std::unique_ptr<MusicSynth> makeFluidSynth(const MidiFile& music, const std::string& soundFont,
                                            double sampleRate) {
     quietSynthesizerLog();
+    loadFontsOnOneThread();
     // Only the presets the music can choose: channels start on program 0, and the synthesizer
     // falls back to a program's bank 0 preset and to the program 0 drum kit.
     std::bitset<128> programs = music.programs;
