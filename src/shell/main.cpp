@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <malloc.h>
 #include <optional>
 
 #include "platform/message_buses.h"
@@ -15,6 +16,8 @@
 int main(int argc, char** argv) {
     using brikko::ProgramOptions;
     brikko::startupMark("main");
+    // The program's threads share two heaps rather than each making its own: less memory.
+    mallopt(M_ARENA_MAX, 2);
     // Help and version are answered before Qt looks for a display.
     const ProgramOptions early = brikko::ParseProgramOptions(argc, argv);
     if (early.action == ProgramOptions::Action::Help) {
