@@ -5,7 +5,7 @@
 // (FluidSynth and its own dependencies) the first time music is wanted. Both lie beside the
 // program. A module, once loaded, stays for the life of the process.
 
-#include <string>
+#include "platform/modules.h" // found and loaded by the platform's module loader
 
 namespace brikko {
 
@@ -25,12 +25,5 @@ using OpenSoundEntry = SoundOutput* (*)(const char* synthModule);
 inline constexpr char kSynthModuleEntry[] = "brikko_make_synth";
 using MakeSynthEntry = MusicSynth* (*)(const MidiFile* music, const char* soundFont,
                                        double sampleRate);
-
-// The folder the running program's file lies in, with a trailing slash; empty when unknown.
-std::string programFolder();
-
-// Loads the module at `path` with every symbol bound at once and finds its entry `name`; null
-// with the reason in `error` when either fails.
-void* loadModuleEntry(const std::string& path, const char* name, std::string& error);
 
 } // namespace brikko

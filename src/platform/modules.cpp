@@ -1,4 +1,4 @@
-#include "sound/sound_modules.h"
+#include "platform/modules.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
