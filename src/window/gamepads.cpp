@@ -5,10 +5,10 @@
 #include <QKeyEvent>
 #include <QSocketNotifier>
 #include <QStyleHints>
-#include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/modules.h"
 #include "platform/qt/error_box.h"
 #include "platform/virtual_keys.h"
 #include "window/game_window.h"
@@ -22,32 +22,14 @@ constexpr char kDeviceFolder[] = "/dev/input";
 constexpr int kSettleIntervalMs = 100;
 constexpr int kSettlePolls = 20;
 
-std::optional<PadButton> padButton(std::uint8_t button) {
-    switch (button) {
-    case SDL_CONTROLLER_BUTTON_A:
-        return PadButton::A;
-    case SDL_CONTROLLER_BUTTON_B:
-        return PadButton::B;
-    case SDL_CONTROLLER_BUTTON_BACK:
-        return PadButton::Back;
-    case SDL_CONTROLLER_BUTTON_GUIDE:
-        return PadButton::Guide;
-    case SDL_CONTROLLER_BUTTON_START:
-        return PadButton::Start;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP:
-        return PadButton::DpadUp;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-        return PadButton::DpadDown;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-        return PadButton::DpadLeft;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-        return PadButton::DpadRight;
-    default:
-        return std::nullopt;
-    }
-}
-
 } // namespace
+
+std::unique_ptr<PadSource> loadPadSource(const std::string& modulePath) {
+    std::string error; // a game without pads says nothing about them
+    void* entry = loadModuleEntry(modulePath, kPadsModuleEntry, error);
+    if (entry == nullptr) return nullptr;
+    return std::unique_ptr<PadSource>(reinterpret_cast<MakePadsEntry>(entry)());
+}
 
 Gamepads::Gamepads(PadKeyTarget& target, QObject* parent)
     : QObject(parent), keys_(target), target_(target) {
@@ -69,16 +51,18 @@ Gamepads::Gamepads(PadKeyTarget& target, QObject* parent)
 }
 
 Gamepads::~Gamepads() {
-    if (!started_) return;
     while (!pads_.empty()) close(pads_.begin()->first);
-    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 bool Gamepads::start() {
     if (started_) return true;
-    // SDL would otherwise install handlers that swallow SIGINT and SIGTERM.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return false;
+    return start(loadPadSource(programFolder() + kPadsModuleName));
+}
+
+bool Gamepads::start(std::unique_ptr<PadSource> source) {
+    if (started_) return true;
+    if (!source || !source->start()) return false;
+    source_ = std::move(source);
     started_ = true;
     watchDevices();
     poll(); // the pads plugged in before the start
@@ -100,74 +84,64 @@ void Gamepads::devicesChanged() {
 
 void Gamepads::poll() {
     if (!started_) return;
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        switch (event.type) {
-        case SDL_CONTROLLERDEVICEADDED:
-            open(event.cdevice.which);
-            break;
-        case SDL_CONTROLLERDEVICEREMOVED:
-            if (pads_.count(event.cdevice.which)) {
-                close(event.cdevice.which);
-                target_.padUnplugged();
-            }
-            break;
-        case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP:
-            if (!pads_.count(event.cbutton.which)) break;
-            if (const auto button = padButton(event.cbutton.button)) {
-                if (event.type == SDL_CONTROLLERBUTTONDOWN)
-                    keys_.buttonDown(event.cbutton.which, *button, now());
-                else
-                    keys_.buttonUp(event.cbutton.which, *button);
-            }
-            break;
-        case SDL_CONTROLLERAXISMOTION:
-            if (pads_.count(event.caxis.which) && event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
-                keys_.stickX(event.caxis.which, event.caxis.value, now());
-            break;
-        default:
-            break; // the joystick layer's own events, and anything else SDL says
-        }
-    }
+    while (const std::optional<PadEvent> event = source_->nextEvent()) take(*event);
     armRepeat();
 }
 
-void Gamepads::open(int deviceIndex) {
-    if (!SDL_IsGameController(deviceIndex)) return; // a joystick SDL has no mapping for
-    const SDL_JoystickID instance = SDL_JoystickGetDeviceInstanceID(deviceIndex);
-    if (instance < 0 || pads_.count(instance)) return;
-    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
-    if (!controller) return;
-    Pad& pad = pads_[instance];
-    pad.controller = controller;
-    // SDL reads the device itself; a reader of our own on the same node only tells us when to
-    // ask SDL, so nothing runs while the pad is idle. A pad without a node (a virtual one) is
-    // read when something else wakes us.
-    if (const char* path = SDL_GameControllerPath(controller)) {
-        pad.node = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (pad.node >= 0) {
-            pad.notifier = std::make_unique<QSocketNotifier>(pad.node, QSocketNotifier::Read);
-            const int node = pad.node;
-            connect(pad.notifier.get(), &QSocketNotifier::activated, this, [this, node] {
-                char drained[512];
-                while (::read(node, drained, sizeof drained) > 0) {
-                }
-                poll();
-            });
-        }
+void Gamepads::take(const PadEvent& event) {
+    if (event.kind == PadEvent::Kind::Plugged) {
+        open(event.pad);
+        return;
+    }
+    if (!pads_.count(event.pad)) return; // a pad we did not take
+    switch (event.kind) {
+    case PadEvent::Kind::Unplugged:
+        close(event.pad);
+        target_.padUnplugged();
+        break;
+    case PadEvent::Kind::ButtonDown:
+        keys_.buttonDown(event.pad, event.button, now());
+        break;
+    case PadEvent::Kind::ButtonUp:
+        keys_.buttonUp(event.pad, event.button);
+        break;
+    case PadEvent::Kind::StickX:
+        keys_.stickX(event.pad, event.stickX, now());
+        break;
+    case PadEvent::Kind::Plugged:
+        break;
     }
 }
 
-void Gamepads::close(int instance) {
-    const auto found = pads_.find(instance);
+void Gamepads::open(int pad) {
+    if (pads_.count(pad) || !source_->open(pad)) return; // taken already, or gone again
+    Pad& taken = pads_[pad];
+    // The source reads the device itself; a reader of our own on the same node only tells us
+    // when to ask it, so nothing runs while the pad is idle. A pad without a node (a virtual
+    // one) is read when something else wakes us.
+    const std::string path = source_->deviceNode(pad);
+    if (path.empty()) return;
+    taken.node = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (taken.node < 0) return;
+    taken.notifier = std::make_unique<QSocketNotifier>(taken.node, QSocketNotifier::Read);
+    const int node = taken.node;
+    connect(taken.notifier.get(), &QSocketNotifier::activated, this, [this, node] {
+        char drained[512];
+        while (::read(node, drained, sizeof drained) > 0) {
+        }
+        poll();
+    });
+}
+
+void Gamepads::close(int pad) {
+    const auto found = pads_.find(pad);
     if (found == pads_.end()) return;
-    Pad pad = std::move(found->second);
+    Pad closed = std::move(found->second);
     pads_.erase(found);
-    keys_.padRemoved(instance);
-    pad.notifier.reset();
-    if (pad.node >= 0) ::close(pad.node);
-    SDL_GameControllerClose(pad.controller);
+    keys_.padRemoved(pad);
+    closed.notifier.reset();
+    if (closed.node >= 0) ::close(closed.node);
+    source_->close(pad);
 }
 
 void Gamepads::armRepeat() {

@@ -1,28 +1,34 @@
 #pragma once
-// The game pads that SDL's game-controller layer knows, played as the keyboard (PadKeys). Pads
-// plugged in before or while the game runs are taken at once; one unplugged pauses the game.
+// The game pads of a pad source (SDL's game-controller layer, from the pads module), played as
+// the keyboard (PadKeys). Pads plugged in before or while the game runs are taken at once; one
+// unplugged pauses the game.
 //
 // Nothing polls: the program wakes when a pad's device node has input, when /dev/input changes
 // (a pad plugged in or out, then briefly while the system sets the device up), or when a held
-// key's repeat is due. With no pad, no joystick support in SDL or no mapping for a joystick,
-// the keyboard is all there is and nothing is said.
+// key's repeat is due. With no pad, no pads module, no joystick support in SDL or no mapping for
+// a joystick, the keyboard is all there is and nothing is said.
 
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "window/pad_keys.h"
+#include "window/pad_source.h"
 
 class QFileSystemWatcher;
 class QSocketNotifier;
 class QWidget;
-struct _SDL_GameController;
 
 namespace brikko {
 
 class TfmGame;
+
+// The pad source of the pads module at `modulePath`; null, and nothing said, when the module is
+// missing or is not one.
+std::unique_ptr<PadSource> loadPadSource(const std::string& modulePath);
 
 class Gamepads final : public QObject {
     Q_OBJECT
@@ -32,13 +38,16 @@ public:
     Gamepads(const Gamepads&) = delete;
     Gamepads& operator=(const Gamepads&) = delete;
 
-    // Starts SDL's game-controller layer and takes the pads plugged in. False, and nothing
-    // more happens, when SDL cannot.
+    // Starts the pad source of the pads module beside the program and takes the pads plugged
+    // in. False, and nothing more happens, when the module will not load or its source cannot
+    // start.
     bool start();
+    // The same with `source`, which may be null.
+    bool start(std::unique_ptr<PadSource> source);
     bool started() const { return started_; }
 
-    // Takes in what SDL has seen since the last call: pads plugged in and out, buttons, the
-    // left stick. The wake-ups call it; so does a test that has moved a virtual pad.
+    // Takes in what the source has seen since the last call: pads plugged in and out, buttons,
+    // the left stick. The wake-ups call it; so does a test that has moved a virtual pad.
     void poll();
 
     int padCount() const { return static_cast<int>(pads_.size()); }
@@ -46,13 +55,13 @@ public:
 
 private:
     struct Pad {
-        _SDL_GameController* controller = nullptr;
         int node = -1; // our own reading of its device node, for the wake-ups
         std::unique_ptr<QSocketNotifier> notifier;
     };
 
-    void open(int deviceIndex);
-    void close(int instance);
+    void take(const PadEvent& event);
+    void open(int pad);
+    void close(int pad);
     void watchDevices();
     void devicesChanged();
     void armRepeat();
@@ -60,8 +69,9 @@ private:
 
     PadKeys keys_;
     PadKeyTarget& target_;
+    std::unique_ptr<PadSource> source_;
     bool started_ = false;
-    std::map<int, Pad> pads_; // by SDL's instance id
+    std::map<int, Pad> pads_; // by the source's pad
     std::unique_ptr<QFileSystemWatcher> devices_;
     QTimer settle_; // polls for a moment after /dev/input changed
     int settlePolls_ = 0;
