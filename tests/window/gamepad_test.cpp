@@ -1,5 +1,6 @@
 // Game pads played as the keyboard: the mapping of buttons and stick onto the key table, the
-// keyboard's repeat, and SDL's virtual pads plugged in, played and unplugged, with the keys
+// keyboard's repeat, the pads read from a scripted source and from modules that will not load,
+// and SDL's virtual pads plugged in, played and unplugged through the pads module, with the keys
 // driving the game engine on its recording fakes.
 
 #include <QApplication>
@@ -8,15 +9,23 @@
 #include <QTimer>
 #include <SDL.h>
 #include <algorithm>
+#include <deque>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <map>
+#include <set>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "engine/engine_fixture.h"
 #include "platform/virtual_keys.h"
 #include "platform_qt/qt_app.h"
+#include "temp_dir.h"
 #include "window/gamepads.h"
 #include "window/pad_keys.h"
+#include "window/pad_source.h"
 #include "window/window_fixture.h"
 
 namespace brikko {
@@ -155,6 +164,157 @@ TEST(PadKeys, RemovedPadLetsGoOfEveryKeyItHeld) {
     std::sort(released.begin(), released.end());
     EXPECT_EQ(released, Log({up(vk::Space), up(vk::Left)}));
     EXPECT_EQ(keys.nextRepeat(), 500); // the other pad's Right still repeats
+}
+
+// ---- the pads and their source ----
+
+// What a scripted source reports and does, kept by the test while the pads own the source.
+struct SourceScript {
+    bool starts = true;
+    std::deque<PadEvent> events;
+    std::set<int> wontOpen;
+    std::map<int, std::string> nodes; // device nodes by pad
+    Log asked;                        // "open 3", "close 3"
+};
+
+class ScriptedSource final : public PadSource {
+public:
+    explicit ScriptedSource(SourceScript& script) : script_(script) {}
+
+    bool start() override { return script_.starts; }
+    std::optional<PadEvent> nextEvent() override {
+        if (script_.events.empty()) return std::nullopt;
+        const PadEvent event = script_.events.front();
+        script_.events.pop_front();
+        return event;
+    }
+    bool open(int pad) override {
+        script_.asked.push_back("open " + std::to_string(pad));
+        return !script_.wontOpen.count(pad);
+    }
+    void close(int pad) override { script_.asked.push_back("close " + std::to_string(pad)); }
+    std::string deviceNode(int pad) const override {
+        const auto found = script_.nodes.find(pad);
+        return found != script_.nodes.end() ? found->second : std::string();
+    }
+
+private:
+    SourceScript& script_;
+};
+
+PadEvent padEvent(PadEvent::Kind kind, int pad, PadButton button = PadButton::A) {
+    PadEvent event;
+    event.kind = kind;
+    event.pad = pad;
+    event.button = button;
+    return event;
+}
+
+class PadSourceTest : public ::testing::Test {
+protected:
+    PadSourceTest() { testing::qtApp(); }
+
+    std::unique_ptr<PadSource> source() { return std::make_unique<ScriptedSource>(script); }
+
+    SourceScript script;
+    RecordingTarget target;
+};
+
+// A game without pads goes on as one without a pad plugged in: no window, no line on the
+// terminal, no key.
+TEST_F(PadSourceTest, ModuleThatCannotBeLoadedGivesNoPadsAndNoMessage) {
+    testing::TempDir dir;
+    testing::writeBytes("text.so", {'n', 'o', 't', ' ', 'E', 'L', 'F', '\n'});
+    const std::string cases[] = {
+        (dir.path() / "missing" / kPadsModuleName).string(),
+        (dir.path() / "text.so").string(),
+        BRIKKO_MODULE_WITHOUT_PADS_ENTRY,
+    };
+    for (const std::string& path : cases) {
+        SCOPED_TRACE(path);
+        const auto windows = QApplication::topLevelWidgets().size();
+        ::testing::internal::CaptureStderr();
+        std::unique_ptr<PadSource> loaded = loadPadSource(path);
+        EXPECT_EQ(loaded, nullptr);
+        Gamepads pads(target);
+        EXPECT_FALSE(pads.start(std::move(loaded)));
+        pads.poll();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        EXPECT_FALSE(pads.started());
+        EXPECT_EQ(pads.padCount(), 0);
+        EXPECT_EQ(QApplication::topLevelWidgets().size(), windows);
+        EXPECT_EQ(target.take(), Log{});
+    }
+}
+
+TEST_F(PadSourceTest, SourceThatCannotStartIsNotAskedAgain) {
+    script.starts = false;
+    script.events.push_back(padEvent(PadEvent::Kind::Plugged, 1));
+    Gamepads pads(target);
+    EXPECT_FALSE(pads.start(source()));
+    pads.poll();
+    EXPECT_FALSE(pads.started());
+    EXPECT_EQ(pads.padCount(), 0);
+    EXPECT_EQ(script.events.size(), 1u) << "events read from a source that did not start";
+    EXPECT_EQ(script.asked, Log{});
+}
+
+// A pad may be reported again (plugged in before the start, and seen again as it settles); it is
+// opened once, plays once and is unplugged once.
+TEST_F(PadSourceTest, PadReportedTwiceIsTakenOnce) {
+    using Kind = PadEvent::Kind;
+    script.events = {padEvent(Kind::Plugged, 7), padEvent(Kind::Plugged, 7),
+                     padEvent(Kind::ButtonDown, 7, PadButton::DpadLeft)};
+    Gamepads pads(target);
+    ASSERT_TRUE(pads.start(source()));
+    EXPECT_EQ(pads.padCount(), 1);
+    EXPECT_EQ(script.asked, Log({"open 7"}));
+    EXPECT_EQ(target.take(), Log({down(vk::Left)}));
+
+    script.events = {padEvent(Kind::Plugged, 7), padEvent(Kind::Unplugged, 7),
+                     padEvent(Kind::Unplugged, 7)};
+    pads.poll();
+    EXPECT_EQ(pads.padCount(), 0);
+    EXPECT_EQ(script.asked, Log({"open 7", "close 7"}));
+    EXPECT_EQ(target.take(), Log({up(vk::Left), "unplugged"}));
+}
+
+// A pad that will not open is not played, and its going is no unplugging.
+TEST_F(PadSourceTest, PadThatWillNotOpenIsLeftAlone) {
+    using Kind = PadEvent::Kind;
+    script.wontOpen = {3};
+    script.events = {padEvent(Kind::Plugged, 3), padEvent(Kind::ButtonDown, 3, PadButton::Start),
+                     padEvent(Kind::Unplugged, 3)};
+    Gamepads pads(target);
+    ASSERT_TRUE(pads.start(source()));
+    EXPECT_EQ(pads.padCount(), 0);
+    EXPECT_EQ(script.asked, Log({"open 3"}));
+    EXPECT_EQ(target.take(), Log{});
+}
+
+// Input on a pad's device node is what wakes the pads to read their source; nothing else runs.
+TEST_F(PadSourceTest, InputOnThePadsDeviceNodeWakesThePads) {
+    testing::TempDir dir;
+    const std::string node = (dir.path() / "event0").string();
+    ASSERT_EQ(::mkfifo(node.c_str(), 0600), 0);
+    script.nodes[4] = node;
+    script.events = {padEvent(PadEvent::Kind::Plugged, 4)};
+    Gamepads pads(target);
+    ASSERT_TRUE(pads.start(source()));
+    ASSERT_EQ(pads.padCount(), 1);
+    const int device = ::open(node.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(device, 0);
+
+    for (const PadButton button : {PadButton::B, PadButton::Guide}) {
+        script.events.push_back(padEvent(PadEvent::Kind::ButtonDown, 4, button));
+        ASSERT_EQ(::write(device, "x", 1), 1);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return script.events.empty(); }, 5000));
+    }
+    EXPECT_EQ(target.take(), Log({down(vk::Space), down(vk::Back)}));
+    pads.poll();
+    EXPECT_EQ(target.take(), Log{});
+    ::close(device);
 }
 
 // ---- SDL's virtual pads ----
