@@ -16,8 +16,8 @@ file(RELATIVE_PATH BRIKKO_LAUNCH_DAT "${CMAKE_INSTALL_FULL_BINDIR}" "${BRIKKO_SH
 configure_file(src/shell/brikko-launcher.sh.in "${CMAKE_BINARY_DIR}/install/brikko" @ONLY)
 
 install(TARGETS brikko RUNTIME DESTINATION "${CMAKE_INSTALL_LIBEXECDIR}/brikko")
-# The sound modules the program loads from its own folder.
-install(TARGETS brikko_sound_module brikko_synth_module
+# The sound and pads modules the program loads from its own folder.
+install(TARGETS brikko_sound_module brikko_synth_module brikko_pads_module
         LIBRARY DESTINATION "${CMAKE_INSTALL_LIBEXECDIR}/brikko")
 install(PROGRAMS "${CMAKE_BINARY_DIR}/install/brikko" DESTINATION "${CMAKE_INSTALL_BINDIR}")
 install(FILES "${BRIKKO_DAT}" DESTINATION "${CMAKE_INSTALL_DATADIR}/brikko")
