@@ -1,7 +1,8 @@
 #include "window/picture_table.h"
 
-#include <QFile>
 #include <QPainter>
+
+#include "platform/qt/bitmap_file.h"
 
 namespace brikko {
 
@@ -45,9 +46,7 @@ QImage placeholderPicture(QSize size) {
 }
 
 QImage readBitmap(const std::string& fileName) {
-    QImage picture;
-    if (!picture.load(QFile::decodeName(fileName.c_str()), "BMP") || picture.isNull()) return {};
-    return picture.convertToFormat(QImage::Format_RGB32);
+    return readBitmapFile(fileName).convertToFormat(QImage::Format_RGB32);
 }
 
 QImage loadPicture(const std::string& fileName, QSize expected) {

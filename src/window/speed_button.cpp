@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/qt/bitmap_file.h"
 #include "window/picture_ratio.h"
 
 namespace brikko {
@@ -41,7 +42,7 @@ void addImages(QIcon& icon, const QImage& both, int ratio) {
 } // namespace
 
 QIcon loadGlyph(const QString& resource) {
-    const QImage both(resource);
+    const QImage both = readBitmapResource(resource);
     if (both.isNull() || both.width() < 2) return {};
     QIcon icon;
     addImages(icon, both, 1);
@@ -49,7 +50,8 @@ QIcon loadGlyph(const QString& resource) {
     // resources hold no such drawing.
     for (int ratio = 2; ratio <= kMaxGlyphRatio; ++ratio) {
         QImage scaled = pictureAtRatio(both, ratio, [&](int r) {
-            return QImage(QString::fromStdString(renditionName(resource.toStdString(), r)));
+            return readBitmapResource(
+                QString::fromStdString(renditionName(resource.toStdString(), r)));
         });
         scaled.setDevicePixelRatio(1);
         addImages(icon, scaled, ratio);
