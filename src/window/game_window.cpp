@@ -117,7 +117,7 @@ void TfmGame::createControls() {
     auto glyphButton = [this](const char* name, bool flat, const char* glyph, QSize size) {
         auto* b = new SpeedButton(this, flat);
         b->setObjectName(QString::fromLatin1(name));
-        b->setGlyph(loadGlyph(QStringLiteral(":/brikko/") + QString::fromLatin1(glyph)), size);
+        b->setGlyph(Glyph(QStringLiteral(":/brikko/") + QString::fromLatin1(glyph)), size);
         return b;
     };
     // Created bottom first: later siblings stack above earlier ones.

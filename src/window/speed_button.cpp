@@ -25,44 +25,40 @@ QPixmap transparentByBottomLeft(QImage image) {
     return QPixmap::fromImage(image);
 }
 
-// The icon holds a glyph for each whole ratio up to this; beyond, it stretches the largest.
-constexpr int kMaxGlyphRatio = 4;
-
-// The normal (left) and disabled (right) images of `both`, drawn at `ratio`.
-void addImages(QIcon& icon, const QImage& both, int ratio) {
-    const int half = both.width() / 2;
-    for (const auto& [mode, left] :
-         {std::pair{QIcon::Normal, 0}, std::pair{QIcon::Disabled, half}}) {
-        QPixmap image = transparentByBottomLeft(both.copy(left, 0, half, both.height()));
-        image.setDevicePixelRatio(ratio);
-        icon.addPixmap(image, mode);
-    }
-}
-
 } // namespace
 
-QIcon loadGlyph(const QString& resource) {
+Glyph::Glyph(const QString& resource) : resource_(resource) {
     const QImage both = readBitmapResource(resource);
-    if (both.isNull() || both.width() < 2) return {};
-    QIcon icon;
-    addImages(icon, both, 1);
-    // The glyph drawn at each ratio the screens may ask for; enlarged pixel by pixel where the
-    // resources hold no such drawing.
-    for (int ratio = 2; ratio <= kMaxGlyphRatio; ++ratio) {
-        QImage scaled = pictureAtRatio(both, ratio, [&](int r) {
+    if (!both.isNull() && both.width() >= 2) base_ = both;
+}
+
+const QPixmap& Glyph::pixmap(int ratio, bool enabled) {
+    static const QPixmap none;
+    if (isNull()) return none;
+    ratio = std::clamp(ratio, 1, kMaxRatio);
+    auto drawn = drawn_.find(ratio);
+    if (drawn == drawn_.end()) {
+        QImage both = ratio == 1 ? base_ : pictureAtRatio(base_, ratio, [this](int r) {
             return readBitmapResource(
-                QString::fromStdString(renditionName(resource.toStdString(), r)));
+                QString::fromStdString(renditionName(resource_.toStdString(), r)));
         });
-        scaled.setDevicePixelRatio(1);
-        addImages(icon, scaled, ratio);
+        both.setDevicePixelRatio(1);
+        const int half = both.width() / 2;
+        std::array<QPixmap, 2> images;
+        for (int i = 0; i < 2; ++i) {
+            images[std::size_t(i)] =
+                transparentByBottomLeft(both.copy(i * half, 0, half, both.height()));
+            images[std::size_t(i)].setDevicePixelRatio(ratio);
+        }
+        drawn = drawn_.emplace(ratio, std::move(images)).first;
     }
-    return icon;
+    return drawn->second[enabled ? 0 : 1];
 }
 
 namespace {
 
 int glyphRatio(const QWidget& widget) {
-    return std::min(pictureRatioFor(widget.devicePixelRatioF()), kMaxGlyphRatio);
+    return std::min(pictureRatioFor(widget.devicePixelRatioF()), Glyph::kMaxRatio);
 }
 
 } // namespace
@@ -72,8 +68,8 @@ SpeedButton::SpeedButton(QWidget* parent, bool flat) : QAbstractButton(parent), 
     setAttribute(Qt::WA_Hover);
 }
 
-void SpeedButton::setGlyph(const QIcon& glyph, QSize glyphSize) {
-    setIcon(glyph);
+void SpeedButton::setGlyph(Glyph glyph, QSize glyphSize) {
+    glyph_ = std::move(glyph);
     glyphSize_ = glyphSize;
     setIconSize(glyphSize);
     update();
@@ -126,8 +122,7 @@ void SpeedButton::paintEvent(QPaintEvent*) {
 
     // The glyph of the screen's whole ratio, rounded up; shrunk smoothly on a fractional one.
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QPixmap glyph =
-        icon().pixmap(glyphSize_, glyphRatio(*this), isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    const QPixmap& glyph = glyph_.pixmap(glyphRatio(*this), isEnabled());
     if (glyph.isNull()) return;
     const QSize size = glyph.deviceIndependentSize().toSize();
     QPoint at((r.width() - size.width()) / 2, (r.height() - size.height()) / 2);

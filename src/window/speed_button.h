@@ -3,15 +3,36 @@
 // A flat one shows its edge only while the mouse is over it; the others are raised buttons.
 
 #include <QAbstractButton>
-#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QString>
+#include <array>
+#include <map>
 
 namespace brikko {
 
-// The glyph resource split into its two images (normal left, disabled right), the colour of
-// each image's bottom-left pixel made transparent; Normal and Disabled icon modes. An empty
-// icon when the resource is missing. The icon also holds the glyph at the whole device pixel
-// ratios 2 to 4, from the resource's renditions ("glyph-new@2x.bmp") where they exist.
-QIcon loadGlyph(const QString& resource);
+// A button's glyph: the resource split into its two images (normal left, disabled right), the
+// colour of each image's bottom-left pixel made transparent. Drawn at the whole device pixel
+// ratios 1 to 4, from the resource's renditions ("glyph-new@2x.bmp") where they exist, else
+// enlarged pixel by pixel. Each ratio is made the first time it is drawn: a screen asks for one.
+class Glyph {
+public:
+    // The highest ratio drawn; beyond it the painter stretches this one.
+    static constexpr int kMaxRatio = 4;
+
+    Glyph() = default;
+    // Reads the resource's 1x drawing; a null glyph when it is missing.
+    explicit Glyph(const QString& resource);
+
+    bool isNull() const { return base_.isNull(); }
+    // The glyph at `ratio` (clamped to 1 to kMaxRatio), with that device pixel ratio.
+    const QPixmap& pixmap(int ratio, bool enabled);
+
+private:
+    QString resource_;
+    QImage base_;                                 // both images at 1x
+    std::map<int, std::array<QPixmap, 2>> drawn_; // by ratio: normal, disabled
+};
 
 class SpeedButton : public QAbstractButton {
     Q_OBJECT
@@ -19,7 +40,7 @@ public:
     SpeedButton(QWidget* parent, bool flat);
 
     bool isFlat() const { return flat_; }
-    void setGlyph(const QIcon& glyph, QSize glyphSize);
+    void setGlyph(Glyph glyph, QSize glyphSize);
     QSize glyphSize() const { return glyphSize_; }
 
 protected:
@@ -30,6 +51,7 @@ protected:
 private:
     bool flat_;
     bool hovered_ = false;
+    Glyph glyph_;
     QSize glyphSize_;
 };
 
