@@ -4,9 +4,9 @@
 
 #include "platform/qt/icon_file.h"
 
-#include <QGuiApplication>
+#include "fuzz_gui.h"
+
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -20,30 +20,15 @@ bool beginsWithIconDirectory(const std::uint8_t* data, std::size_t size) {
            (data[4] != 0 || data[5] != 0);
 }
 
-void writeIcon(const std::uint8_t* data, std::size_t size) {
-    std::FILE* f = std::fopen(kIconFile, "wb");
-    if (!f) std::abort();
-    if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
-    if (std::fclose(f) != 0) std::abort();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // Pixmaps need a GUI platform; the offscreen one needs no display. Qt gets arguments of its
-    // own, so it never sees libFuzzer's flags.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "fuzz_icon_file";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
-    // The image reader's complaints about broken files would only slow the run down.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    brikko::testing::startOffscreenGui();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    writeIcon(data, size);
+    brikko::testing::writeFuzzInput(kIconFile, data, size);
     const auto icon = brikko::loadIconFile(QString::fromLatin1(kIconFile));
     if (!icon) return 0;
     if (!beginsWithIconDirectory(data, size)) std::abort();
