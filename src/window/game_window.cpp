@@ -282,7 +282,6 @@ void TfmGame::openPendingPlayers() {
 }
 
 void TfmGame::startMusicIfOn() {
-    startupMark("players");
     if (engine_.State().SoundOK && engine_.State().MusicOn) engine_.StartMusic();
 }
 
@@ -338,6 +337,7 @@ void TfmGame::openPlayers(const PlayerFiles& files) {
         showMessage(this, qs(text), qs(kBrikkoCaption), MessageIcon::Warning);
     });
     engine_.AttachPlayers(enginePlayers(*players_), opened);
+    startupMark("players");
 }
 
 // ---- painting ----
