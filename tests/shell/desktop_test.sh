@@ -111,7 +111,9 @@ ended() {
 
 # closed_cleanly FOLDER: the settings written, no temporary file, no lock left behind.
 closed_cleanly() {
-  [[ -f $1/brikko.bri ]] || fail "brikko.bri not written"
+  [[ -f $1/brikko.bri ]] ||
+    fail "brikko.bri not written (exit status ${code:-unknown}; the program's last words:" \
+      "$(tail -n 5 "$1/program.log" 2>/dev/null | tr '\n' '|'))"
   [[ $(stat -Lc %s "$1/brikko.bri") == 532 ]] || fail "brikko.bri is not 532 bytes"
   local left
   left=$(cd "$1" && ls Bri* brikko.lock 2>/dev/null || true)
