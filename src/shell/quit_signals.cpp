@@ -21,6 +21,8 @@ void onSignal(int signalNumber) {
     errno = savedErrno;
 }
 
+void onBrokenPipe(int) {}
+
 } // namespace
 
 QuitSignals::QuitSignals(QObject* parent) : QObject(parent) {
@@ -37,11 +39,14 @@ QuitSignals::QuitSignals(QObject* parent) : QObject(parent) {
     action.sa_flags = SA_RESTART;
     for (std::size_t i = 0; i < kSignals.size(); ++i)
         ::sigaction(kSignals[i], &action, &previous_[i]);
+    action.sa_handler = onBrokenPipe;
+    ::sigaction(SIGPIPE, &action, &previousPipe_);
 }
 
 QuitSignals::~QuitSignals() {
     for (std::size_t i = 0; i < kSignals.size(); ++i)
         ::sigaction(kSignals[i], &previous_[i], nullptr);
+    ::sigaction(SIGPIPE, &previousPipe_, nullptr);
     delete notifier_;
     ::close(pipeEnds[0]);
     ::close(pipeEnds[1]);

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <thread>
+#include <unistd.h>
 
 #include "platform_qt/fake_message_presenter.h"
 #include "platform_qt/qt_app.h"
@@ -23,6 +24,7 @@
 #include "shell/folder_instance.h"
 #include "shell/game_shell.h"
 #include "shell/program_options.h"
+#include "shell/quit_signals.h"
 #include "shell/settings_file.h"
 #include "temp_dir.h"
 #include "window/game_window.h"
@@ -66,6 +68,37 @@ protected:
     testing::TempDir dir;
     testing::FakeMessagePresenter messages;
 };
+
+// The X server's end of the connection gone: a write to it must fail, not kill the game before
+// it can write its settings. The programs the game starts still get the default action.
+TEST(QuitSignalsTest, AWriteToAClosedConnectionFailsInsteadOfEndingTheProgram) {
+    testing::qtApp();
+    {
+        QuitSignals handlers;
+        int ends[2];
+        ASSERT_EQ(::pipe(ends), 0);
+        ::close(ends[0]);
+        const char byte = 0;
+        EXPECT_EQ(::write(ends[1], &byte, 1), -1); // without the handler: killed here
+        EXPECT_EQ(errno, EPIPE);
+        ::close(ends[1]);
+
+        QProcess child;
+        child.start(
+            QStringLiteral("sh"),
+            {QStringLiteral("-c"), QStringLiteral("grep -E '^Sig(Ign|Cgt)' /proc/self/status")});
+        ASSERT_TRUE(child.waitForFinished(10000));
+        // Signal 13's bit in the masks: neither ignored nor caught after exec.
+        for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+            if (line.isEmpty()) continue;
+            const qulonglong mask = line.split('\t').last().trimmed().toULongLong(nullptr, 16);
+            EXPECT_EQ(mask & (1ull << (SIGPIPE - 1)), 0u) << line.constData();
+        }
+    }
+    struct sigaction now {};
+    ::sigaction(SIGPIPE, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_DFL); // put back
+}
 
 TEST_P(CloseSequenceTest, SignalDuringAGameClosesWithoutTheQuestion) {
     bool inGame = false;
