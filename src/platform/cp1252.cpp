@@ -1,7 +1,5 @@
 #include "platform/cp1252.h"
 
-#include <cstdint>
-
 namespace brikko {
 
 namespace {
@@ -30,14 +28,17 @@ void appendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-char toByte(char32_t cp) {
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return char(cp);
-    for (int i = 0; i < 32; ++i)
-        if (kHigh[i] != 0 && kHigh[i] == cp) return char(0x80 + i);
-    return '?';
-}
-
 } // namespace
+
+std::optional<std::uint8_t> cp1252Byte(char32_t cp) {
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return std::uint8_t(cp);
+    for (int i = 0; i < 32; ++i) {
+        // An undefined byte stands for its own code point, a defined one for its character.
+        const char32_t stands = kHigh[i] != 0 ? kHigh[i] : char32_t(0x80 + i);
+        if (stands == cp) return std::uint8_t(0x80 + i);
+    }
+    return std::nullopt;
+}
 
 std::string cp1252ToUtf8(std::string_view bytes) {
     std::string out;
@@ -78,7 +79,7 @@ std::string utf8ToCp1252(std::string_view text) {
             ++i;
             continue;
         }
-        out += toByte(cp);
+        out += char(cp1252Byte(cp).value_or('?'));
         i += std::size_t(extra) + 1;
     }
     return out;

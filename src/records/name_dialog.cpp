@@ -1,5 +1,6 @@
 #include "records/name_dialog.h"
 
+#include "platform/qt/cp1252_validator.h"
 #include "platform/qt/error_box.h"
 #include "platform/qt/panels.h"
 #include "records/dialog_parts.h"
@@ -24,6 +25,7 @@ TfmName::TfmName(QWidget* parent, NameDialogEvents* events)
 
     edName = new QLineEdit(area);
     edName->setGeometry(43, 22, 203, 21);
+    acceptOnlyCp1252(edName);
     edName->installEventFilter(this);
 
     const PanelButton ok = makePanelButton(area, QPoint(102, 58), QSize(81, 24), "Accept");

@@ -1,5 +1,6 @@
 #include "records/saved_name_dialog.h"
 
+#include "platform/qt/cp1252_validator.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/panels.h"
 #include "records/dialog_parts.h"
@@ -24,6 +25,7 @@ TfmSavedName::TfmSavedName(QWidget* parent)
 
     edGameName = new QLineEdit(area);
     edGameName->setGeometry(52, 28, 193, 21);
+    acceptOnlyCp1252(edGameName);
     edGameName->installEventFilter(this);
 
     const PanelButton ok = makePanelButton(area, QPoint(51, 58), QSize(81, 24), "Accept");

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 
+#include "platform/qt/cp1252_validator.h"
 #include "platform/qt/error_box.h"
 #include "platform/qt/file_chooser.h"
 #include "platform/qt/fonts.h"
@@ -45,6 +46,7 @@ TfmBoss::TfmBoss(QWidget* parent)
     Bevel1 = new Bevel(area, QRect(0, 0, 279, 131), Bevel::Shape::Frame);
     Label1 = makeLabel(area, QStringLiteral("BRIKKO Title (on minimize)"), QRect(6, 6, 125, 13));
     eText = makeEdit(area, QRect(6, 20, 267, 21));
+    acceptOnlyCp1252(eText);
     Label2 = makeLabel(area, QStringLiteral("BRIKKO Icon (on minimize)"), QRect(6, 52, 126, 13));
     eName = makeEdit(area, QRect(6, 66, 225, 21));
 

@@ -4,6 +4,7 @@
 #include "platform_qt/fake_message_presenter.h"
 #include "platform_qt/file_dialog_typist.h"
 #include "platform_qt/qt_app.h"
+#include "platform_qt/type_text.h"
 #include "record_printers.h"
 #include "temp_dir.h"
 
@@ -12,6 +13,7 @@
 #include "platform/qt/file_chooser.h"
 #include "platform/qt/paint_box.h"
 #include "platform/qt/panels.h"
+#include "platform/qt/text.h"
 #include "records/final_dialog.h"
 #include "records/load_save_dialog.h"
 #include "records/name_dialog.h"
@@ -633,6 +635,39 @@ TEST_F(SlotDialogTest, LoadOfAShortSlotShowsTheErrorBoxAndStaysOpen) {
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(boxes.requests.size(), 1u);
     EXPECT_EQ(state().GameLoaded, kFalse);
+}
+
+TEST_F(SlotDialogTest, ASavedNameKeepsEveryByteWhenOfferedBack) {
+    // The five bytes Windows-1252 leaves undefined, and two neighbours easily swapped.
+    const std::string stored = "A\x81\x8D\x8F\x90\x9D\x93\x94";
+    TfmLoadSave& dialog = *wiring.fmLoadSave();
+    dialog.Tag = 1;
+    ModalScript script;
+    script.then(wiring.fmSavedName(), [&] {
+        wiring.fmSavedName()->edGameName->setText(fromCp1252(stored));
+        QTest::keyClick(wiring.fmSavedName()->edGameName, Qt::Key_Return);
+    });
+    dialog.show();
+    QTest::mouseClick(dialog.bbSave[0], Qt::LeftButton);
+    ASSERT_TRUE(script.done());
+    EXPECT_EQ(decodeSaveRecord(readBytes(slotFileName(1))).name, stored);
+
+    // Saved again over it, the name offered is accepted as it stands.
+    script.then(wiring.fmSavedName(),
+                [this] { QTest::keyClick(wiring.fmSavedName()->edGameName, Qt::Key_Return); });
+    dialog.show();
+    QTest::mouseClick(dialog.bbSave[0], Qt::LeftButton);
+    ASSERT_TRUE(script.done());
+    EXPECT_EQ(decodeSaveRecord(readBytes(slotFileName(1))).name, stored);
+}
+
+TEST_F(RecordsDialogsTest, NameEditsRefuseWhatTheFilesCannotStore) {
+    for (QLineEdit* edit : {wiring.fmName()->edName, wiring.fmSavedName()->edGameName}) {
+        edit->clear();
+        testing::typeText(edit, QStringLiteral("\u03A9\u20AC\u00E9\u4E2D!"));
+        EXPECT_EQ(edit->text(), QStringLiteral("\u20AC\u00E9!"))
+            << edit->objectName().toStdString();
+    }
 }
 
 } // namespace

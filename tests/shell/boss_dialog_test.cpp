@@ -1,4 +1,5 @@
 #include "platform_qt/qt_app.h"
+#include "platform_qt/type_text.h"
 #include "silent_fifo.h"
 #include "temp_dir.h"
 
@@ -6,6 +7,7 @@
 #include "platform/qt/file_chooser.h"
 #include "platform/qt/icon_file.h"
 #include "platform/qt/panels.h"
+#include "platform/qt/text.h"
 #include "shell/boss_dialog.h"
 
 #include <QCheckBox>
@@ -239,6 +241,17 @@ TEST_F(BossDialogTest, EnterAndEscapeCloseItLikeOk) {
         QTest::keyClick(&boss, key);
         EXPECT_FALSE(boss.isVisible()) << key;
     }
+}
+
+TEST_F(BossDialogTest, TheTitleKeepsEveryStoredByteAndRefusesWhatItCannotStore) {
+    const std::string title = "\x81\x8D\x8F\x90\x9D\x93\x94", icon = "\x9D\x81.ico";
+    boss.FormCreate(true, fromCp1252(title), fromCp1252(icon));
+    EXPECT_EQ(toCp1252(boss.bossTitle()), title);
+    EXPECT_EQ(toCp1252(boss.bossIcon()), icon);
+
+    boss.eText->clear();
+    testing::typeText(boss.eText, QStringLiteral("\u03A9Word\u2122"));
+    EXPECT_EQ(boss.eText->text(), QStringLiteral("Word\u2122"));
 }
 
 } // namespace
