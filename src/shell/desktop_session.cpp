@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "platform/qt/message_box.h"
-#include "shell/startup_feedback.h"
+#include "platform/qt/startup_feedback.h"
 #include "window/game_window.h"
 
 namespace brikko {

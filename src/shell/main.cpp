@@ -5,12 +5,12 @@
 #include <malloc.h>
 #include <optional>
 
-#include "platform/message_buses.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/startup_marks.h"
 #include "shell/brikko_main.h"
 #include "shell/font_warm_up.h"
+#include "shell/message_buses.h"
 #include "shell/program_options.h"
 
 int main(int argc, char** argv) {

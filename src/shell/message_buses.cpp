@@ -1,4 +1,4 @@
-#include "platform/message_buses.h"
+#include "shell/message_buses.h"
 
 #include "platform/unique_fd.h"
 

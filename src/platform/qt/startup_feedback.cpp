@@ -1,4 +1,4 @@
-#include "shell/startup_feedback.h"
+#include "platform/qt/startup_feedback.h"
 
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>

@@ -2,7 +2,7 @@
 // sockets: one that answers, one that takes connections and never answers, one whose queue of
 // connections is full.
 
-#include "platform/message_buses.h"
+#include "shell/message_buses.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
