@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -135,6 +136,80 @@ TEST(MessageBox, HasAPlainTitleWithOnlyACloseBoxAndTheDialogsFace) {
                     MessageIcon::Question, MessageButtons::YesNo, MessageAnswer::Yes);
     EXPECT_TRUE(looked);
     EXPECT_EQ(answer, MessageAnswer::No);
+}
+
+// What the real box shows of a text: its label, its details, where it and its buttons stand.
+struct ShownBox {
+    Qt::TextFormat format = Qt::AutoText;
+    QString label;
+    QString details;
+    QRect box;
+    std::vector<QRect> buttons;
+};
+
+ShownBox showForLook(const QString& text) {
+    ShownBox shown;
+    QTimer::singleShot(0, [&shown] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box) return;
+        if (const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            shown.format = label->textFormat();
+            shown.label = label->text();
+        }
+        if (const auto* details = box->findChild<QTextEdit*>())
+            shown.details = details->toPlainText();
+        shown.box = box->frameGeometry();
+        for (const QPushButton* button : box->findChildren<QPushButton*>())
+            shown.buttons.push_back(QRect(button->mapToGlobal(QPoint(0, 0)), button->size()));
+        box->close();
+    });
+    showMessage(nullptr, text, QStringLiteral("BRIKKO Classic 1.05"), MessageIcon::Error);
+    return shown;
+}
+
+// File names in a message may look like markup or carry bidirectional controls: the box shows
+// them as they are, never as rich text (which loads pictures and follows links).
+TEST(MessageBox, ShowsFileNamesAsPlainText) {
+    testing::qtApp();
+    struct Case {
+        QString text;
+        QString shown;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Data file not found\n/home/ann/<i>data/brikko.dat"),
+         QStringLiteral("Data file not found\n/home/ann/<i>data/brikko.dat")},
+        {QStringLiteral("File access denied\n/tmp/<img src=brikko.dat>x/BriSound4.wav"),
+         QStringLiteral("File access denied\n/tmp/<img src=brikko.dat>x/BriSound4.wav")},
+        {QStringLiteral("<a href=\"file:///etc\">here</a>"),
+         QStringLiteral("<a href=\"file:///etc\">here</a>")},
+        {QString::fromUtf16(u"File access denied\n/home/ann/\u202Egnp.exe"),
+         QStringLiteral("File access denied\n/home/ann/<U+202E>gnp.exe")},
+        {QString::fromUtf16(u"/a/\u2067b\u2069/\u200Fc\x1B"),
+         QStringLiteral("/a/<U+2067>b<U+2069>/<U+200F>c<U+001B>")},
+    };
+    for (const Case& c : cases) {
+        const ShownBox shown = showForLook(c.text);
+        EXPECT_EQ(shown.format, Qt::PlainText) << c.text.toStdString();
+        EXPECT_EQ(shown.label, c.shown);
+        EXPECT_EQ(shown.details, QString()) << "a short text needs no details";
+    }
+}
+
+TEST(MessageBox, AHugeTextKeepsTheBoxAndItsButtonOnTheScreenAndOffersTheWholeText) {
+    testing::qtApp();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QStringList many;
+    for (int i = 1; i <= 5000; ++i) many << QStringLiteral("line %1").arg(i);
+    const QString longLine = QStringLiteral("/data/") + QString(6000, QLatin1Char('x'));
+    for (const QString& text : {many.join(QLatin1Char('\n')), longLine}) {
+        const ShownBox shown = showForLook(text);
+        EXPECT_TRUE(screen.contains(shown.box)) << shown.box.height() << " px tall";
+        ASSERT_FALSE(shown.buttons.empty());
+        for (const QRect& button : shown.buttons) EXPECT_TRUE(screen.contains(button));
+        EXPECT_LT(shown.label.size(), 2000);
+        EXPECT_EQ(shown.details, text);
+    }
+    EXPECT_TRUE(showForLook(many.join(QLatin1Char('\n'))).label.startsWith("line 1\nline 2\n"));
 }
 
 TEST(Text, Cp1252AndCarriageReturnLines) {

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace brikko {
 
 namespace {
@@ -27,6 +29,50 @@ QMessageBox::Icon qtIcon(MessageIcon icon) {
         break;
     }
     return QMessageBox::Information;
+}
+
+// A box shows at most this many lines of its text, each cut at this many characters; a longer
+// text is shown whole, scrolling, under the box's details.
+constexpr int kShownLines = 20;
+constexpr int kShownLineLength = 200;
+
+bool isInvisibleControl(char16_t c) {
+    if (c == u'\n' || c == u'\t') return false;
+    return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x061C || c == 0x200E || c == 0x200F ||
+           (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+// Control characters, the bidirectional ones above all, would make a file name read other than
+// it is: they are shown as their code points.
+QString visibleControls(const QString& text) {
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        if (isInvisibleControl(c.unicode()))
+            shown +=
+                QStringLiteral("<U+%1>").arg(uint(c.unicode()), 4, 16, QLatin1Char('0')).toUpper();
+        else
+            shown += c;
+    }
+    return shown;
+}
+
+// The part of a text a box shows, so that a box of any text fits on the screen.
+QString boundedMessageText(const QString& text) {
+    const QString ellipsis(QChar(0x2026));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    bool cut = false;
+    if (lines.size() > kShownLines) {
+        lines.resize(kShownLines);
+        lines.append(ellipsis);
+        cut = true;
+    }
+    for (QString& line : lines) {
+        if (line.size() <= kShownLineLength) continue;
+        line = line.left(kShownLineLength) + ellipsis;
+        cut = true;
+    }
+    return cut ? lines.join(QLatin1Char('\n')) : text;
 }
 
 // The splash stays on top while the windows are made; a message of that time must not hide
@@ -46,7 +92,13 @@ bool stayOnTopWindowShown() {
 class CentredMessageBox final : public QMessageBox {
 public:
     CentredMessageBox(Icon icon, const QString& caption, const QString& text, QWidget* owner)
-        : QMessageBox(icon, caption, text, QMessageBox::NoButton, owner) {
+        : QMessageBox(icon, caption, QString(), QMessageBox::NoButton, owner) {
+        // Texts carry file names, which may look like markup: never read them as rich text.
+        setTextFormat(Qt::PlainText);
+        const QString whole = visibleControls(text);
+        const QString shown = boundedMessageText(whole);
+        setText(shown);
+        if (shown != whole) setDetailedText(whole);
         setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
         setFont(msSansSerifFont(8));
         caption_ = TMSOfficeCaption::makeStandard(this, true);
@@ -73,10 +125,12 @@ protected:
             area = shown->availableGeometry();
         }
         if (area.isValid()) move(CentredIn(area, frameGeometry().size()));
+        keepOnScreen();
     }
 
     void resizeEvent(QResizeEvent* event) override {
         QMessageBox::resizeEvent(event);
+        if (isVisible()) keepOnScreen(); // the details shown or hidden
         caption_->setGeometry(kOutline, kOutline, width() - 2 * kOutline,
                               TMSOfficeCaption::kHeight);
     }
@@ -89,6 +143,16 @@ protected:
     }
 
 private:
+    void keepOnScreen() {
+        const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+        if (!shown) return;
+        const QRect area = shown->availableGeometry();
+        const QRect box = frameGeometry();
+        const int x = std::max(area.left(), std::min(box.left(), area.right() + 1 - box.width()));
+        const int y = std::max(area.top(), std::min(box.top(), area.bottom() + 1 - box.height()));
+        if (x != box.left() || y != box.top()) move(x, y);
+    }
+
     static constexpr int kOutline = 1;
     TMSOfficeCaption* caption_;
 };
