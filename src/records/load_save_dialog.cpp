@@ -14,9 +14,8 @@ namespace brikko {
 
 TfmLoadSave::TfmLoadSave(QWidget* parent, SlotDialogEvents* events)
     : BrikkoDialog(parent, QString(), QSize(173, 211), CaptionStyle::TitleOnly), events_(events) {
-    // A title bar without border icons: the dialog is left through a slot or "Cancel". It opens
-    // over the game window, in the same place every time.
-    setPlace(DialogPlace::OwnerCentre);
+    // A title bar without border icons: the dialog is left through a slot or "Cancel". Like the
+    // other dialogs it opens at the screen's centre, the same place every time.
     ignoreHeldKeys();
     QWidget* area = client();
     Bevel1 = new Bevel(area, QRect(0, 0, 173, 211), Bevel::Shape::Frame);

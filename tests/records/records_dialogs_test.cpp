@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -591,23 +592,18 @@ TEST_F(SlotDialogTest, SaveAsksTheNameWritesTheSlotAndCancelWritesNothing) {
     EXPECT_TRUE(boxes.requests.empty());
 }
 
-TEST_F(SlotDialogTest, OpensCentredOnTheGameWindowEachTime) {
-    gameWindow.setGeometry(400, 260, 251, 340);
+TEST_F(SlotDialogTest, OpensAtTheScreenCentreWhereverTheGameWindowIs) {
+    gameWindow.setGeometry(40, 30, 251, 340);
     gameWindow.show();
+    const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
     TfmLoadSave& dialog = *wiring.fmLoadSave();
     dialog.Tag = 2;
-    std::vector<QRect> places;
     for (int i = 0; i < 3; ++i) {
         dialog.show();
-        places.push_back(dialog.frameGeometry());
+        EXPECT_LE((dialog.frameGeometry().center() - screenCentre).manhattanLength(), 1) << i;
+        dialog.move(dialog.pos() + QPoint(50, 40)); // the player drags it away
         dialog.done(0);
-        gameWindow.move(gameWindow.pos() + QPoint(30, -20)); // dragged away in between
-    }
-    for (int i = 0; i < 3; ++i) {
-        const QPoint ownerCentre =
-            QRect(QPoint(400 + 30 * i, 260 - 20 * i), QSize(251, 340)).center();
-        EXPECT_LE((places[std::size_t(i)].center() - ownerCentre).manhattanLength(), 1) << i;
-        EXPECT_EQ(places[std::size_t(i)].size(), places[0].size());
+        gameWindow.move(gameWindow.pos() + QPoint(130, 90)); // and the game too
     }
 }
 

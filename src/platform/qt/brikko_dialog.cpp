@@ -49,12 +49,6 @@ void BrikkoDialog::ignoreHeldKeys() {
 }
 
 void BrikkoDialog::placeOnShow() {
-    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-    if (place_ == DialogPlace::OwnerCentre && owner && owner->isVisible() &&
-        !owner->isMinimized()) {
-        move(CentredIn(owner->frameGeometry(), frameGeometry().size()));
-        return;
-    }
     QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!shown) return;
     move(CentredIn(shown->availableGeometry(), size()));

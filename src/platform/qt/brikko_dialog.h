@@ -1,6 +1,6 @@
 #pragma once
 // The base of the game's dialogs: a fixed client area of a given size under our caption bar,
-// centred on the screen (or on its owner) each time it is shown, with the original's Tag for
+// centred on the screen each time it is shown, with the original's Tag for
 // telling the caller how it was closed. Shown modally with exec(); timers keep running in its
 // nested loop. The window manager draws no frame of its own, so every dialog has exactly the
 // caption buttons it should have under any of them.
@@ -18,8 +18,6 @@ enum class CaptionStyle {
     TitleOnly,          // the system's plain title bar, no border icons
 };
 
-enum class DialogPlace { ScreenCentre, OwnerCentre };
-
 class BrikkoDialog : public QDialog {
     Q_OBJECT
 public:
@@ -36,7 +34,6 @@ protected:
     // Called each time the dialog is shown, after it is placed.
     virtual void FormActivate() {}
 
-    void setPlace(DialogPlace place) { place_ = place; }
     // A key still held from before the dialog appeared, and any auto-repeat, does not reach it:
     // for the dialogs a held game key would otherwise answer.
     void ignoreHeldKeys();
@@ -51,7 +48,6 @@ private:
     void placeOnShow();
 
     CaptionStyle style_;
-    DialogPlace place_ = DialogPlace::ScreenCentre;
     TMSOfficeCaption* caption_ = nullptr;
     QWidget* client_ = nullptr;
     bool styled_ = false;
