@@ -7,6 +7,7 @@
 #include "platform/qt/text.h"
 #include "platform/qt/url_opener.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -61,6 +62,8 @@ TfmAbout::TfmAbout(QWidget* parent)
     lbEMail = makeLabel(pnOwner, QRect(83, 179, 165, 13), Qt::AlignHCenter);
     lbEMail->setToolTip(QStringLiteral("Mail me!"));
     for (QLabel* link : {lbWWW, lbEMail}) {
+        // The links are reached with Tab and followed with Enter or Space, as with a click.
+        link->setFocusPolicy(Qt::TabFocus);
         QPalette blue = link->palette();
         blue.setColor(text, QColor(0, 0, 255));
         link->setPalette(blue);
@@ -80,6 +83,8 @@ TfmAbout::TfmAbout(QWidget* parent)
     bbClose->setFont(msSansSerifFont(9, Bold));
     Panel2->placeChild(bbClose, QRect(0, 0, 75, 26));
     connect(bbClose, &QPushButton::clicked, this, &TfmAbout::bbCloseClick);
+    setTabOrder(lbWWW, lbEMail);
+    setTabOrder(lbEMail, bbClose);
 
     for (QWidget* hover : {static_cast<QWidget*>(pnOwner), static_cast<QWidget*>(lbAbout),
                            static_cast<QWidget*>(lbWWW), static_cast<QWidget*>(lbEMail)}) {
@@ -143,6 +148,10 @@ void TfmAbout::bbCloseClick() {
     close();
 }
 
+void TfmAbout::FormActivate() {
+    bbClose->setFocus(); // Enter at once closes the box, as it always did
+}
+
 void TfmAbout::setLinkStyles(bool wwwUnderlined, bool mailUnderlined) {
     lbWWW->setFont(linkFont(wwwUnderlined));
     lbEMail->setFont(linkFont(mailUnderlined));
@@ -160,6 +169,17 @@ bool TfmAbout::eventFilter(QObject* watched, QEvent* event) {
             // Moves over the other controls reach the panel too; only its bare surface counts.
             const auto* move = static_cast<QMouseEvent*>(event);
             if (!pnOwner->childAt(move->position().toPoint())) setLinkStyles(false, false);
+        }
+    } else if (event->type() == QEvent::FocusIn && (watched == lbWWW || watched == lbEMail)) {
+        setLinkStyles(watched == lbWWW, watched == lbEMail); // the focus shows as the hover does
+    } else if (event->type() == QEvent::FocusOut && (watched == lbWWW || watched == lbEMail)) {
+        setLinkStyles(false, false);
+    } else if (event->type() == QEvent::KeyPress && (watched == lbWWW || watched == lbEMail)) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            if (watched == lbWWW) lbWWWClick();
+            if (watched == lbEMail) lbEMailClick();
+            return true;
         }
     } else if (event->type() == QEvent::MouseButtonRelease) {
         const auto* release = static_cast<QMouseEvent*>(event);

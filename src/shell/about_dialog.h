@@ -48,6 +48,7 @@ public:
     QPushButton* bbClose;
 
 protected:
+    void FormActivate() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

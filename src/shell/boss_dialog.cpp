@@ -53,7 +53,8 @@ TfmBoss::TfmBoss(QWidget* parent)
     sbBrowse = new QToolButton(area);
     sbBrowse->setText(QStringLiteral("Browse"));
     sbBrowse->setAutoRaise(true);
-    sbBrowse->setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab like every control, but a click does not take the focus from the edits.
+    sbBrowse->setFocusPolicy(Qt::TabFocus);
     sbBrowse->setGeometry(232, 66, 41, 21);
 
     cbEnabled = new QCheckBox(QStringLiteral("Enabled Boss"), area);
@@ -63,12 +64,14 @@ TfmBoss::TfmBoss(QWidget* parent)
     sbOk = new QToolButton;
     sbOk->setText(QStringLiteral("Ok"));
     sbOk->setFont(msSansSerifFont(8, Bold));
-    sbOk->setFocusPolicy(Qt::NoFocus);
+    sbOk->setFocusPolicy(Qt::TabFocus);
     Panel1->placeChild(sbOk, QRect(0, 0, 81, 24));
 
-    // Tab order: the panel's speed button takes no focus, so the edits come first.
+    // Tab order: the edits, "Browse" beside the icon's, the check box, "Ok".
     setTabOrder(eText, eName);
-    setTabOrder(eName, cbEnabled);
+    setTabOrder(eName, sbBrowse);
+    setTabOrder(sbBrowse, cbEnabled);
+    setTabOrder(cbEnabled, sbOk);
 
     connect(cbEnabled, &QCheckBox::toggled, this, &TfmBoss::cbEnabledClick);
     connect(sbBrowse, &QToolButton::clicked, this,
@@ -147,9 +150,14 @@ void TfmBoss::AppRestore(QWidget* gameWindow) const {
 }
 
 // Every change takes effect at once and there is nothing to cancel, so Enter and Escape simply
-// close the dialog, as "Ok" does.
+// close the dialog, as "Ok" does; Enter on "Browse" browses.
 void TfmBoss::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && sbBrowse->hasFocus()) {
+        event->accept();
+        sbBrowse->click();
+        return;
+    }
     if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {
         event->accept();
         sbOkClick();

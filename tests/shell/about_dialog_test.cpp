@@ -148,6 +148,33 @@ TEST_F(AboutDialogTest, LinksOpenTheWebPageAndAMailWithTheSubject) {
     EXPECT_EQ(opener.opened[1], QStringLiteral("https://brikko.example.org/"));
 }
 
+// The keyboard reaches the links as the mouse does: Tab from "Close" to each link in turn,
+// shown underlined while it has the focus, and Enter or Space follows it.
+TEST_F(AboutDialogTest, TabReachesTheLinksAndEnterOrSpaceFollowsThem) {
+    RecordingOpener opener;
+    about.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&about));
+    ASSERT_EQ(QApplication::focusWidget(), about.bbClose);
+    const auto tab = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); };
+    tab();
+    ASSERT_EQ(QApplication::focusWidget(), about.lbWWW);
+    EXPECT_TRUE(wwwUnderlined());
+    QTest::keyClick(about.lbWWW, Qt::Key_Return);
+    tab();
+    ASSERT_EQ(QApplication::focusWidget(), about.lbEMail);
+    EXPECT_TRUE(mailUnderlined());
+    EXPECT_FALSE(wwwUnderlined());
+    QTest::keyClick(about.lbEMail, Qt::Key_Space);
+    EXPECT_TRUE(about.isVisible());
+    ASSERT_EQ(opener.opened.size(), 2u);
+    EXPECT_EQ(opener.opened[0], QStringLiteral("https://brikko.example.org/"));
+    EXPECT_TRUE(opener.opened[1].startsWith(QStringLiteral("mailto:brikko@example.org")));
+    tab();
+    EXPECT_EQ(QApplication::focusWidget(), about.bbClose);
+    QTest::keyClick(about.bbClose, Qt::Key_Return);
+    EXPECT_FALSE(about.isVisible());
+}
+
 TEST_F(AboutDialogTest, OnlyTheLinkLabelsShowTheHandCursor) {
     for (QWidget* widget : about.findChildren<QWidget*>()) {
         const bool link = widget == about.lbWWW || widget == about.lbEMail;

@@ -10,6 +10,7 @@
 #include "platform/qt/text.h"
 #include "shell/boss_dialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QImage>
@@ -232,6 +233,37 @@ TEST_F(BossDialogTest, BrowseFillsTheIconEditOnlyWhenConfirmed) {
 
     boss.sbOk->click();
     EXPECT_FALSE(boss.isVisible());
+}
+
+// The keyboard reaches every control the mouse does: Tab goes from the icon's edit to "Browse",
+// which Space and Enter press, and on to the check box and "Ok".
+TEST_F(BossDialogTest, TabReachesBrowseAndEnterOrSpacePressesIt) {
+    ScriptedChooser chooser;
+    FileChooser* previous = setFileChooser(&chooser);
+    chooser.answer = QStringLiteral("/home/player/icons/word.ico");
+    boss.show();
+    boss.cbEnabled->click();
+    boss.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&boss));
+    boss.eName->setFocus();
+    const auto tab = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); };
+    tab();
+    ASSERT_EQ(QApplication::focusWidget(), boss.sbBrowse);
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+        chooser.seen = {};
+        boss.eName->setText(QString());
+        QTest::keyClick(boss.sbBrowse, key);
+        EXPECT_EQ(chooser.seen.defaultSuffix, QStringLiteral("ico")) << key;
+        EXPECT_EQ(boss.eName->text(), *chooser.answer) << key;
+        EXPECT_TRUE(boss.isVisible()) << key;
+    }
+    tab();
+    EXPECT_EQ(QApplication::focusWidget(), boss.cbEnabled);
+    tab();
+    EXPECT_EQ(QApplication::focusWidget(), boss.sbOk);
+    QTest::keyClick(boss.sbOk, Qt::Key_Space);
+    EXPECT_FALSE(boss.isVisible());
+    setFileChooser(previous);
 }
 
 TEST_F(BossDialogTest, EnterAndEscapeCloseItLikeOk) {
