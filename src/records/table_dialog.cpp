@@ -43,6 +43,8 @@ TfmTable::TfmTable(QWidget* parent, TableDialogEvents* events)
     : BrikkoDialog(parent, QStringLiteral("The table of records"), QSize(342, 255),
                    CaptionStyle::BarWithCloseBox),
       events_(events) {
+    // Filling the table may say the file was recreated: the dialog is on view by then.
+    activateOnScreen();
     QWidget* area = client();
     Bevel1 = new Bevel(area, QRect(0, 0, 342, 255), Bevel::Shape::Frame);
 
@@ -74,8 +76,11 @@ void TfmTable::run(void (TableDialogEvents::*event)()) {
     if (events_) guarded(this, [this, event] { (events_->*event)(); });
 }
 
-void TfmTable::FormActivate() {
+void TfmTable::FormShow() {
     run(&TableDialogEvents::tableShown);
+}
+
+void TfmTable::FormActivate() {
     run(&TableDialogEvents::tableActivated);
     bbOk->setFocus();
 }

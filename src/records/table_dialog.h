@@ -25,7 +25,7 @@ class TableDialogEvents {
 public:
     virtual ~TableDialogEvents() = default;
     virtual void tableShown() = 0;     // each showing, first (the sounds)
-    virtual void tableActivated() = 0; // then the filling of the columns
+    virtual void tableActivated() = 0; // then, once it is on the screen, the filling of the columns
     virtual void bbClearClick() = 0;   // "Clear"
     virtual void bbAddClick() = 0;     // "Association"
 };
@@ -64,6 +64,7 @@ public:
     QPushButton* bbAdd;
 
 protected:
+    void FormShow() override;
     void FormActivate() override;
 
 private:

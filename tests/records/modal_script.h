@@ -1,11 +1,13 @@
 #pragma once
 // Answers modal dialogs as they come up, for tests of flows that show one dialog after another:
-// each step waits until its dialog is the active modal window, then acts on it. A modal window
+// each step waits until its dialog is the active modal window, on the screen and done with what
+// its showing queued, then acts on it. A modal window
 // no step expects is closed after a while and reported, so a wrong flow fails instead of hanging.
 
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -36,6 +38,8 @@ private:
         QWidget* active = QApplication::activeModalWidget();
         if (!active) return;
         if (!steps_.empty() && active == steps_.front().dialog) {
+            if (!active->windowHandle() || !active->windowHandle()->isExposed()) return;
+            QCoreApplication::sendPostedEvents(active);
             const Step next = steps_.front();
             steps_.pop_front();
             strayTicks_ = 0;

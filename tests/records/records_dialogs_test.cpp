@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -76,6 +77,24 @@ private:
     FileChooser* previous_;
 };
 
+// Waits until a dialog shown is on the screen and has run what its showing queued: the table
+// dialog fills itself only then.
+void shownAndActivated(QWidget* dialog) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    QCoreApplication::sendPostedEvents(dialog);
+}
+
+// Notes for each box whether its owner was on the screen when it came.
+class OwnerWatchingPresenter final : public FakeMessagePresenter {
+public:
+    MessageAnswer present(const MessageRequest& request) override {
+        const QWindow* window = request.owner ? request.owner->windowHandle() : nullptr;
+        ownerOnScreen.push_back(window && window->isExposed());
+        return FakeMessagePresenter::present(request);
+    }
+    std::vector<bool> ownerOnScreen;
+};
+
 class RecordsDialogsTest : public ::testing::Test {
 protected:
     RecordsDialogsTest() {
@@ -84,6 +103,10 @@ protected:
     }
 
     const MessageRequest& lastBox() const { return boxes.requests.back(); }
+    void showTable() {
+        wiring.fmTable()->show();
+        shownAndActivated(wiring.fmTable());
+    }
     GameState& state() { return EngineTestAccess::State(engine); }
 
     testing::QtAppFirst app;
@@ -232,6 +255,7 @@ TEST_F(RecordsDialogsTest, DialogsHaveTheirLayout) {
         for (int i = 0; i < 5; ++i) {
             BrikkoDialog* dialog = dialogs[i];
             dialog->show();
+            shownAndActivated(dialog);
             dialog->grab().save(QString::fromUtf8(folder) + "/" + files[i] + ".png");
             dialog->done(0);
         }
@@ -296,7 +320,7 @@ TEST_F(RecordsDialogsTest, ShowingPlaysTheSoundsTheSwitchesAllow) {
 }
 
 TEST_F(RecordsDialogsTest, TableShowsTenEmptyPlacesAfterAFreshTableInit) {
-    wiring.fmTable()->show();
+    showTable();
     ASSERT_EQ(boxes.requests.size(), 1u);
     EXPECT_EQ(lastBox().text, QStringLiteral("Brikko TOP10 file not found. File recreated."));
     EXPECT_EQ(lastBox().icon, MessageIcon::Error);
@@ -312,12 +336,47 @@ TEST_F(RecordsDialogsTest, TableShowsTenEmptyPlacesAfterAFreshTableInit) {
     EXPECT_EQ(wiring.fmTable()->lbYour->text(), QString());
 }
 
+// The table's own messages come once the table dialog is on the screen, standing over it: a
+// missing file, and a damaged one, which is deleted and made anew.
+TEST_F(RecordsDialogsTest, TheTablesOwnMessagesComeOnceTheDialogIsOnTheScreen) {
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> file; // empty: no file
+        std::vector<QString> texts;
+    };
+    TopTable damaged = fullTable();
+    damaged[0].level = 5;
+    const Case cases[] = {
+        {"missing", {}, {QStringLiteral("Brikko TOP10 file not found. File recreated.")}},
+        {"damaged",
+         encodeTopTable(damaged),
+         {QStringLiteral("Error in Brikko TOP10 file. File deleted."),
+          QStringLiteral("Brikko TOP10 file not found. File recreated.")}},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(kTopFileName);
+        if (!c.file.empty()) writeBytes(kTopFileName, c.file);
+        OwnerWatchingPresenter watcher;
+        wiring.fmTable()->show();
+        EXPECT_TRUE(watcher.requests.empty()) << c.name << ": a box before the dialog is on view";
+        shownAndActivated(wiring.fmTable());
+        ASSERT_EQ(watcher.requests.size(), c.texts.size()) << c.name;
+        for (std::size_t i = 0; i < c.texts.size(); ++i) {
+            EXPECT_EQ(watcher.requests[i].text, c.texts[i]) << c.name;
+            EXPECT_EQ(watcher.requests[i].owner, wiring.fmTable()) << c.name;
+            EXPECT_TRUE(watcher.ownerOnScreen[i]) << c.name << ": " << c.texts[i].toStdString();
+        }
+        EXPECT_EQ(lines(wiring.fmTable()->lbName)[0], QStringLiteral("<empty>")) << c.name;
+        wiring.fmTable()->done(0);
+    }
+}
+
 TEST_F(RecordsDialogsTest, TableMarksThePlaceFromTheGameTagAndClearRemovesIt) {
     TopTable table = fullTable();
     table[2].name = "Jos\xE9 <b>"; // Windows-1252 and no markup
     writeTopFile(table);
     gameTag = 3;
-    wiring.fmTable()->show();
+    showTable();
     EXPECT_TRUE(boxes.requests.empty());
     EXPECT_EQ(lines(wiring.fmTable()->lbYour).mid(0, 4), (QStringList{"", "", ">>", ""}));
     EXPECT_EQ(lines(wiring.fmTable()->lbName)[2], QStringLiteral("Jos\u00E9 <b>"));
@@ -349,7 +408,7 @@ TEST_F(RecordsDialogsTest, AssociationMergesTheChosenFileAndKeepsTheFolder) {
     writeTopFile(other, "friend.top");
     chooser.answer = QString::fromStdString((home / "friend.top").string());
 
-    wiring.fmTable()->show();
+    showTable();
     QTest::mouseClick(wiring.fmTable()->bbAdd, Qt::LeftButton);
 
     ASSERT_EQ(chooser.requests.size(), 1u);
@@ -374,7 +433,7 @@ TEST_F(RecordsDialogsTest, AnAssociationFileNameTypedThatDoesNotExistGetsTheGame
     FileChooser* fake = setFileChooser(nullptr); // the real dialog
     testing::FileDialogTypist typist(QStringLiteral("nobody"));
 
-    wiring.fmTable()->show();
+    showTable();
     QTest::mouseClick(wiring.fmTable()->bbAdd, Qt::LeftButton);
     setFileChooser(fake);
 

@@ -48,6 +48,10 @@ void BrikkoDialog::ignoreHeldKeys() {
     HeldKeys::instance(); // watching from now on, so it knows the keys held when we are shown
 }
 
+void BrikkoDialog::activateOnScreen() {
+    activatesOnScreen_ = true;
+}
+
 void BrikkoDialog::placeOnShow() {
     QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!shown) return;
@@ -62,11 +66,37 @@ void BrikkoDialog::showEvent(QShowEvent* event) {
         styled_ = true;
     }
     if (ignoresHeldKeys_) HeldKeys::instance().guard(windowHandle());
+    FormShow();
     placeOnShow();
+    if (!activatesOnScreen_) {
+        FormActivate();
+        return;
+    }
+    activationPending_ = true;
+    QWindow* window = windowHandle();
+    if (window && window != watchedWindow_) {
+        window->installEventFilter(this);
+        watchedWindow_ = window;
+    }
+    if (!window || window->isExposed()) runPendingActivation();
+}
+
+bool BrikkoDialog::eventFilter(QObject* watched, QEvent* event) {
+    // Queued, so that the dialog has painted itself before a message box takes over the loop.
+    if (watched == watchedWindow_ && event->type() == QEvent::Expose && activationPending_ &&
+        watchedWindow_->isExposed())
+        QMetaObject::invokeMethod(this, &BrikkoDialog::runPendingActivation, Qt::QueuedConnection);
+    return QDialog::eventFilter(watched, event);
+}
+
+void BrikkoDialog::runPendingActivation() {
+    if (!activationPending_ || !isVisible()) return;
+    activationPending_ = false;
     FormActivate();
 }
 
 void BrikkoDialog::hideEvent(QHideEvent* event) {
+    if (!event->spontaneous()) activationPending_ = false;
     if (ignoresHeldKeys_ && !event->spontaneous()) HeldKeys::instance().unguard(windowHandle());
     QDialog::hideEvent(event);
 }

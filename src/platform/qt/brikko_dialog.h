@@ -6,7 +6,9 @@
 // caption buttons it should have under any of them.
 
 #include <QDialog>
+#include <QPointer>
 #include <QSize>
+#include <QWindow>
 
 namespace brikko {
 
@@ -31,8 +33,14 @@ public:
     int Tag = 0;
 
 protected:
-    // Called each time the dialog is shown, after it is placed.
+    // Called each time the dialog is shown, first, before it is on the screen.
+    virtual void FormShow() {}
+    // Called each time the dialog is shown, after it is placed; see activateOnScreen.
     virtual void FormActivate() {}
+
+    // FormActivate waits until the dialog is on the screen: for a dialog whose activation may
+    // show a message box, which is to stand over the dialog rather than come before it.
+    void activateOnScreen();
 
     // A key still held from before the dialog appeared, and any auto-repeat, does not reach it:
     // for the dialogs a held game key would otherwise answer.
@@ -43,15 +51,20 @@ protected:
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void placeOnShow();
+    void runPendingActivation();
 
     CaptionStyle style_;
     TMSOfficeCaption* caption_ = nullptr;
     QWidget* client_ = nullptr;
     bool styled_ = false;
     bool ignoresHeldKeys_ = false;
+    bool activatesOnScreen_ = false;
+    bool activationPending_ = false;
+    QPointer<QWindow> watchedWindow_;
 };
 
 } // namespace brikko
