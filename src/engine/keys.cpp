@@ -117,8 +117,8 @@ void GameEngine::LetterCodeAction(int code) {
         Ports.view->pbFieldPaint();
         FDraw();
         break;
-    case kLandNow: // only a running game has a figure to land
-        if (InGame && !Paused) LandNow = kTrue;
+    case kLandNow: // with no game there is no figure; a paused game's lands after the resume
+        if (InGame) LandNow = kTrue;
         break;
     case kScoreBonus:
         Score = WrapAdd(Score, kCodeScoreBonus);

@@ -92,7 +92,7 @@ TEST_F(KeysTest, ACodeMatchesOnlyTheWholeBufferAndZStartsAfresh) {
     EXPECT_EQ(state().Score, 20000);
 }
 
-TEST_F(KeysTest, CodesThatRunTheTickDoNothingOutsideARunningGame) {
+TEST_F(KeysTest, CodesThatRunTheTickWaitForAGame) {
     // No game: the timer would play a game on an empty, figureless well.
     Type(Code(4));
     Type(Code(1));
@@ -106,13 +106,20 @@ TEST_F(KeysTest, CodesThatRunTheTickDoNothingOutsideARunningGame) {
     EXPECT_EQ(state().FigY, 0);
     EXPECT_FALSE(fake.log.has("TestTable"));
 
-    // A paused game stays paused.
+    // A paused game stays paused, and its figure lands at the first tick after the resume.
+    ClearFigure();
+    Place(0, 0, 3, 5); // the square, free to fall
     engine.sbPauseClick();
     Type(Code(4));
     Type(Code(1));
     EXPECT_FALSE(fake.tBrikko.enabled_);
-    EXPECT_FALSE(state().LandNow);
+    EXPECT_TRUE(state().LandNow);
     engine.sbPauseClick();
+    engine.tBrikkoTimer();
+    EXPECT_FALSE(state().LandNow);
+    EXPECT_EQ(Cell(3, 5), 3) << "landed where it stood";
+    EXPECT_EQ(Cell(3, 7), 0) << "not one row lower";
+    EXPECT_EQ(state().FigY, 0) << "the next figure is in";
 
     // A running game, frozen by its code, is set going again.
     Type(Code(3));
