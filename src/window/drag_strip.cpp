@@ -2,7 +2,21 @@
 
 namespace brikko {
 
+bool FocusEvents::buttonReleased() {
+    dragStartedMs_.reset();
+    return inDrag_ && !applicationActive_;
+}
+
+std::optional<FocusEvents::Event> FocusEvents::pressSettled() {
+    if (!inDrag_ || applicationActive_) return std::nullopt;
+    inDrag_ = false;
+    if (!active_) return std::nullopt;
+    active_ = false;
+    return Event::Deactivate;
+}
+
 std::optional<FocusEvents::Event> FocusEvents::stateChanged(bool active, std::int64_t nowMs) {
+    applicationActive_ = active;
     if (!active) {
         if (dragStartedMs_ && nowMs - *dragStartedMs_ <= kDragGraceMs) {
             inDrag_ = true;

@@ -570,10 +570,17 @@ bool TfmGame::startDrag(QPoint windowPos) {
     return true;
 }
 
+void TfmGame::dragPressEnded() {
+    if (!focus_.buttonReleased()) return;
+    QTimer::singleShot(FocusEvents::kSettleMs, this, [this] { focusEvent(focus_.pressSettled()); });
+}
+
 void TfmGame::applicationStateChanged(Qt::ApplicationState state) {
-    if (!eventsHooked_ || closed_) return;
-    const auto event = focus_.stateChanged(state == Qt::ApplicationActive, nowMs());
-    if (!event) return;
+    focusEvent(focus_.stateChanged(state == Qt::ApplicationActive, nowMs()));
+}
+
+void TfmGame::focusEvent(std::optional<FocusEvents::Event> event) {
+    if (!event || !eventsHooked_ || closed_) return;
     if (*event == FocusEvents::Event::Deactivate)
         handle([this] { engine_.AppDeactivate(); });
     else
@@ -626,7 +633,7 @@ void TfmGame::mousePressEvent(QMouseEvent* event) {
 }
 
 void TfmGame::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) focus_.buttonReleased();
+    if (event->button() == Qt::LeftButton) dragPressEnded();
     QWidget::mouseReleaseEvent(event);
 }
 
@@ -637,7 +644,7 @@ bool TfmGame::eventFilter(QObject* watched, QEvent* event) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton) {
             if (release) {
-                focus_.buttonReleased();
+                dragPressEnded();
             } else {
                 const QPoint windowPos =
                     static_cast<QWidget*>(watched)->mapTo(this, mouse->position().toPoint());

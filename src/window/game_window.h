@@ -82,6 +82,9 @@ public:
     bool startDrag(QPoint windowPos);
     // The application's focus, hooked at the end of FormCreate.
     void applicationStateChanged(Qt::ApplicationState state);
+    // The left button of a press in the drag strip came up.
+    void dragPressEnded();
+    void focusEvent(std::optional<FocusEvents::Event> event);
 
     // GameView.
     void DrawRect(std::int32_t X, std::int32_t Y, std::int32_t Color) override;

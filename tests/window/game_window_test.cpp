@@ -309,6 +309,29 @@ TEST(FocusEvents, AFocusLossAfterTheButtonCameBackUpIsThePlayersOwn) {
     EXPECT_EQ(focus.stateChanged(false, 3600), Event::Deactivate);
 }
 
+TEST(FocusEvents, AFocusLostDuringThePressThatStaysAwayDeactivatesAfterIt) {
+    using Event = FocusEvents::Event;
+    FocusEvents focus;
+    focus.dragStarted(100); // held on the strip while another program takes the focus
+    EXPECT_EQ(focus.stateChanged(false, 400), std::nullopt);
+    EXPECT_TRUE(focus.buttonReleased());
+    EXPECT_EQ(focus.pressSettled(), Event::Deactivate);
+    EXPECT_EQ(focus.pressSettled(), std::nullopt); // heard once
+    EXPECT_EQ(focus.stateChanged(true, 5000), Event::Activate);
+
+    focus.dragStarted(6000); // a real drag: the focus comes back just after the release
+    EXPECT_EQ(focus.stateChanged(false, 6100), std::nullopt);
+    EXPECT_TRUE(focus.buttonReleased());
+    EXPECT_EQ(focus.stateChanged(true, 7000), std::nullopt);
+    EXPECT_EQ(focus.pressSettled(), std::nullopt);
+
+    focus.dragStarted(8000); // back before the release: nothing to wait for
+    EXPECT_EQ(focus.stateChanged(false, 8100), std::nullopt);
+    EXPECT_EQ(focus.stateChanged(true, 8200), std::nullopt);
+    EXPECT_FALSE(focus.buttonReleased());
+    EXPECT_EQ(focus.stateChanged(false, 9000), Event::Deactivate);
+}
+
 TEST_F(GameWindowTest, PlayersAreExtractedThenOpenedInTheirOrders) {
     TfmGame& window = make();
     EXPECT_EQ(state(window).SoundOK, kTrue);
@@ -530,6 +553,36 @@ TEST_F(GameWindowTest, DragDoesNotPauseButLeavingTheApplicationDoes) {
 
     Q_EMIT qApp->applicationStateChanged(Qt::ApplicationInactive);
     EXPECT_EQ(game.Paused, kTrue);
+    EXPECT_FALSE(paintBox(window, "pbDeact")->isHidden());
+    Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_EQ(game.Paused, kFalse);
+    EXPECT_TRUE(paintBox(window, "pbDeact")->isHidden());
+}
+
+TEST_F(GameWindowTest, AFocusLostWhileTheStripIsHeldPausesOnceThePressEnds) {
+    TfmGame& window = make();
+    TfmNew& fmNew = *shell->fmNew();
+    window.show();
+    QTimer::singleShot(0, &fmNew, [&] { fmNew.bbPlayClick(); });
+    QTest::keyClick(&window, Qt::Key_F4);
+    const GameState& game = state(window);
+    ASSERT_EQ(game.InGame, kTrue);
+    PaintBox* strip = paintBox(window, "pbTitul");
+
+    // A real drag: the window manager gives the focus back right after the release.
+    QTest::mousePress(strip, Qt::LeftButton, Qt::NoModifier, QPoint(100, 10));
+    Q_EMIT qApp->applicationStateChanged(Qt::ApplicationInactive);
+    QTest::mouseRelease(strip, Qt::LeftButton, Qt::NoModifier, QPoint(100, 10));
+    Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
+    QTest::qWait(FocusEvents::kSettleMs + 200);
+    EXPECT_EQ(game.Paused, kFalse);
+    EXPECT_TRUE(paintBox(window, "pbDeact")->isHidden());
+
+    // Another program took the focus while the button was held, and keeps it.
+    QTest::mousePress(strip, Qt::LeftButton, Qt::NoModifier, QPoint(100, 10));
+    Q_EMIT qApp->applicationStateChanged(Qt::ApplicationInactive);
+    QTest::mouseRelease(strip, Qt::LeftButton, Qt::NoModifier, QPoint(100, 10));
+    QTRY_COMPARE(game.Paused, kTrue);
     EXPECT_FALSE(paintBox(window, "pbDeact")->isHidden());
     Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
     EXPECT_EQ(game.Paused, kFalse);
