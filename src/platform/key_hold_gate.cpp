@@ -2,27 +2,32 @@
 
 namespace brikko {
 
-void KeyHoldGate::Opened(const std::set<int>& held) {
-    held_ = held;
+void KeyHoldGate::Opened() {
+    pressed_.clear();
     released_.clear();
 }
 
 bool KeyHoldGate::DropPress(int key, bool autoRepeat, std::uint64_t time) {
-    if (autoRepeat || held_.count(key)) return true;
+    // Only a key pressed here may repeat here.
+    if (autoRepeat) return pressed_.count(key) == 0;
     const auto last = released_.find(key);
-    if (time != 0 && last != released_.end() && last->second == time) {
-        // A repeat taken for a new press: the key never went up.
-        held_.insert(key);
-        return true;
+    if (last != released_.end()) {
+        // A repeat taken for a new press: it carries its release's time, the key never went up.
+        if (time != 0 && last->second == time) return true;
+        released_.erase(last);
     }
+    pressed_.insert(key);
     return false;
 }
 
 bool KeyHoldGate::DropRelease(int key, bool autoRepeat, std::uint64_t time) {
-    if (autoRepeat) return true;
-    released_[key] = time;
+    if (pressed_.count(key)) {
+        if (!autoRepeat) pressed_.erase(key);
+        return false;
+    }
     // The release of a key held from before: its press was never the window's.
-    return held_.erase(key) > 0;
+    if (!autoRepeat) released_[key] = time;
+    return true;
 }
 
 } // namespace brikko

@@ -1,10 +1,13 @@
 #pragma once
-// Which key presses a freshly shown window should not answer: a key already held when it
-// appeared (until that key is let go) and every auto-repeated press. A player still holding
-// Space or Enter from the game must not skip a dialog or fill its edit with spaces.
+// Which key presses a freshly shown window should not answer: those of a key that was already
+// down when it appeared, until that key is let go. A player still holding Space or Enter from the
+// game must not skip a dialog or fill its edit with spaces; a key pressed in the window works and
+// repeats as in any other window.
 //
-// Under X11 a held key arrives as release/press pairs with one timestamp; when the toolkit
-// misses such a pair, the press still carries its release's time, which gives it away.
+// The window need not see the release of a key held from before: the toolkit drops a release
+// sent to the window that had the focus while the dialog was coming up. A held key repeats only
+// as presses marked as repeats, or, under X11, as release/press pairs with one timestamp, so any
+// other press of it is a new one.
 
 #include <cstdint>
 #include <map>
@@ -14,8 +17,8 @@ namespace brikko {
 
 class KeyHoldGate {
 public:
-    // The window has appeared while the keys `held` were down.
-    void Opened(const std::set<int>& held);
+    // The window has appeared.
+    void Opened();
 
     // Whether the window must not see a press or release of `key`; `time` is the event's
     // timestamp in milliseconds, 0 when unknown.
@@ -23,8 +26,8 @@ public:
     bool DropRelease(int key, bool autoRepeat, std::uint64_t time);
 
 private:
-    std::set<int> held_;                    // down since before the window appeared
-    std::map<int, std::uint64_t> released_; // when each key was last let go
+    std::set<int> pressed_;                 // pressed since the window appeared, not let go
+    std::map<int, std::uint64_t> released_; // when a key held from before was last let go
 };
 
 } // namespace brikko

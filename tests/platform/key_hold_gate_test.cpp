@@ -22,7 +22,6 @@ struct Step {
 
 struct Script {
     const char* name;
-    std::set<int> heldAtOpen;
     std::vector<Step> steps;
 };
 void PrintTo(const Script& s, std::ostream* out) {
@@ -34,7 +33,7 @@ class KeyHoldGateScript : public testing::TestWithParam<Script> {};
 TEST_P(KeyHoldGateScript, DropsWhatTheWindowMustNotAnswer) {
     const Script& script = GetParam();
     KeyHoldGate gate;
-    gate.Opened(script.heldAtOpen);
+    gate.Opened();
     for (std::size_t i = 0; i < script.steps.size(); ++i) {
         const Step& s = script.steps[i];
         const bool dropped = s.kind == Kind::Press ? gate.DropPress(s.key, s.autoRepeat, s.time)
@@ -50,7 +49,6 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // Held from the game: its repeats and its release stay away; the next press counts.
         Script{"HeldKeyUntilLetGo",
-               {kSpace},
                {{R, kSpace, true, 100, true},
                 {P, kSpace, true, 100, true},
                 {R, kSpace, false, 180, true},
@@ -58,45 +56,55 @@ INSTANTIATE_TEST_SUITE_P(
                 {R, kSpace, false, 480, false}}},
         // A repeat pair the toolkit took for real: the press shares its release's time.
         Script{"HeldKeyWhoseRepeatLooksReal",
-               {kSpace},
                {{R, kSpace, false, 130, true},
                 {P, kSpace, false, 130, true},
-                {R, kSpace, false, 160, true},
+                {R, kSpace, true, 160, true},
+                {P, kSpace, true, 160, true},
+                {R, kSpace, false, 190, true},
                 {P, kSpace, false, 300, false}}},
-        // A key first pressed in the window works, but never repeats.
+        // Held from before, let go where the window never saw it: the next press is new.
+        Script{"ReleaseDeliveredElsewhere",
+               {{P, kEnter, false, 500, false},
+                {R, kEnter, false, 560, false},
+                {P, kEnter, false, 900, false}}},
+        // A key first pressed in the window works and repeats as in any edit, however its
+        // repeats come; a quick tap counts as one press.
         Script{"KeyPressedInTheWindow",
-               {},
                {{P, kEnter, false, 10, false},
-                {P, kEnter, true, 40, true},
-                {R, kEnter, true, 40, true},
+                {R, kEnter, true, 40, false},
+                {P, kEnter, true, 40, false},
                 {P, kA, false, 50, false},
                 {R, kA, false, 70, false},
-                {P, kA, false, 70, true},
-                {R, kA, false, 90, true},
-                {P, kA, false, 120, false},
-                {R, kEnter, false, 130, false}}},
+                {P, kA, false, 70, false},
+                {R, kA, false, 90, false},
+                {R, kEnter, false, 130, false},
+                {P, kEnter, false, 131, false},
+                {R, kEnter, false, 131, false}}},
         // Other keys pass while one is held.
         Script{"OtherKeysPassWhileOneIsHeld",
-               {kSpace, kEnter},
                {{P, kA, false, 10, false},
-                {R, kA, false, 20, false},
+                {P, kA, true, 20, false},
+                {R, kA, false, 25, false},
                 {P, kEnter, true, 30, true},
                 {R, kEnter, false, 40, true},
                 {P, kEnter, false, 60, false}}},
-        // Without timestamps a release and press of the same instant cannot be told apart
-        // from a quick tap: both count.
-        Script{
-            "UnknownTimes", {kSpace}, {{R, kSpace, false, 0, true}, {P, kSpace, false, 0, false}}}),
+        // Keys the program posts carry no timestamps: a release and a press cannot be told
+        // from a quick tap, so both count; a repeat with no press seen is a held key's.
+        Script{"UnknownTimes",
+               {{P, kEnter, true, 0, true},
+                {R, kSpace, false, 0, true},
+                {P, kSpace, false, 0, false},
+                {P, kSpace, true, 0, false}}}),
     [](const testing::TestParamInfo<Script>& info) { return std::string(info.param.name); });
 
 TEST(KeyHoldGate, ReopeningForgetsTheLastShowing) {
     KeyHoldGate gate;
-    gate.Opened({kSpace});
-    EXPECT_TRUE(gate.DropPress(kSpace, false, 10));
-    EXPECT_FALSE(gate.DropRelease(kA, false, 20));
-    gate.Opened({});
-    EXPECT_FALSE(gate.DropPress(kSpace, false, 30));
-    EXPECT_FALSE(gate.DropPress(kA, false, 20)); // the release of the last showing is forgotten
+    gate.Opened();
+    EXPECT_FALSE(gate.DropPress(kA, false, 10));
+    EXPECT_TRUE(gate.DropRelease(kSpace, false, 20));
+    gate.Opened();
+    EXPECT_TRUE(gate.DropPress(kA, true, 30)) << "held since the last showing";
+    EXPECT_FALSE(gate.DropPress(kSpace, false, 20)) << "the last showing's release is forgotten";
 }
 
 } // namespace

@@ -550,6 +550,40 @@ TEST_F(RecordsDialogsTest, SpaceHeldIntoAGameOverAnswersNoDialog) {
     EXPECT_EQ(readTopFile()[0], (TopRecord{"kim", 300, 0, kFileMarker}));
 }
 
+// The window system may deliver the release of the key that closed a dialog where the toolkit
+// drops it (the window that still had the focus): the next press of that key is a new one.
+TEST_F(RecordsDialogsTest, KeysPressedInTheNameDialogCountAndRepeat) {
+    writeTopFile(emptyTopTable());
+    state().Score = 300;
+    gameWindow.show();
+
+    ModalScript script;
+    script.then(wiring.fmFinal(), [this] {
+        windowKey(wiring.fmFinal(), QEvent::KeyPress, Qt::Key_Return); // its release is lost
+    });
+    script.then(wiring.fmName(), [this] {
+        TfmName* name = wiring.fmName();
+        typeLetters(name, "kimxy");
+        windowKey(name, QEvent::KeyPress, Qt::Key_Backspace); // held: it repeats
+        repeat(name, Qt::Key_Backspace, 2);
+        windowKey(name, QEvent::KeyRelease, Qt::Key_Backspace);
+        EXPECT_EQ(name->edName->text().toStdString(), "ki");
+        typeLetters(name, "m");
+        windowKey(name, QEvent::KeyPress, Qt::Key_Return);
+        EXPECT_FALSE(name->isVisible()) << "the first Enter answers it";
+        if (name->isVisible()) name->bbOk->click();
+    });
+    script.then(wiring.fmTable(), [this] {
+        windowKey(wiring.fmTable(), QEvent::KeyRelease, Qt::Key_Return);
+        QTest::mouseClick(wiring.fmTable()->bbOk, Qt::LeftButton);
+    });
+
+    wiring.TestTable();
+
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(readTopFile()[0], (TopRecord{"kim", 300, 0, kFileMarker}));
+}
+
 // A game pad's keys are posted to the widget with the focus, with the keyboard's repeat.
 TEST_F(RecordsDialogsTest, RepeatedPadKeysDoNotAnswerTheResultDialog) {
     writeTopFile(emptyTopTable());

@@ -1,15 +1,13 @@
 #pragma once
-// The keys held down in the program, watched where the window system delivers them (to the
-// top-level windows) and where the program posts keys of its own (to the focus widget), and the
-// windows that must not answer a key held before they appeared nor any auto-repeat (see
-// KeyHoldGate).
+// The windows that must not answer a key held down before they appeared (see KeyHoldGate), with
+// the keys watched where the window system delivers them (to the top-level windows) and where
+// the program posts keys of its own (to the focus widget).
 
 #include "platform/key_hold_gate.h"
 
 #include <QObject>
 
 #include <map>
-#include <set>
 
 class QWindow;
 
@@ -21,13 +19,10 @@ public:
     // The one watcher of the application, installed when first asked for.
     static HeldKeys& instance();
 
-    // From now until unguard, `window` sees no press of a key that is down now and no
-    // auto-repeat.
+    // From now until unguard, `window` sees neither a press nor a repeat of a key that is down
+    // now, until that key has been let go.
     void guard(QWindow* window);
     void unguard(QWindow* window);
-
-    // Qt key codes of the keys pressed in the program and not let go since.
-    const std::set<int>& down() const { return down_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -35,7 +30,6 @@ protected:
 private:
     explicit HeldKeys(QObject* parent);
 
-    std::set<int> down_;
     std::map<QWindow*, KeyHoldGate> guarded_;
 };
 
