@@ -26,6 +26,7 @@ enum class Button {
     sbClose,
     sbMinimize,
 };
+inline constexpr std::size_t kButtonCount = 10;
 
 // The boxes of the game window the engine shows and hides.
 enum class Box {

@@ -62,11 +62,6 @@ std::int64_t nowMs() {
     return clock.elapsed();
 }
 
-QRect placeOf(std::string_view name) {
-    const ControlPlace& p = controlByName(name);
-    return QRect(p.left, p.top, p.width, p.height);
-}
-
 // The text part of a Windows-1252 string cut to the 255 characters a settings field holds.
 std::string cut255(std::string text) {
     if (text.size() > 255) text.resize(255);
@@ -114,28 +109,11 @@ TfmGame::TfmGame(EntryExtractor extract, SettingsStore* settings, PlayerFactory 
 TfmGame::~TfmGame() = default;
 
 void TfmGame::createControls() {
-    auto glyphButton = [this](const char* name, bool flat, const char* glyph, QSize size) {
-        auto* b = new SpeedButton(this, flat);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setGlyph(Glyph(QStringLiteral(":/brikko/") + QString::fromLatin1(glyph)), size);
-        return b;
-    };
-    // Created bottom first: later siblings stack above earlier ones.
     pbTitul = new PaintBox(this, QRect());
     pbTitul->setObjectName(QStringLiteral("pbTitul"));
     pbTitul->setPaintHandler([this](QPainter& p) { pbTitulPaint(p); });
     pbField = new SurfaceBox(this, kFieldSource.size());
     pbField->setObjectName(QStringLiteral("pbField"));
-    sbSave = glyphButton("sbSave", true, "glyph-save.bmp", {18, 18});
-    sbPause = glyphButton("sbPause", true, "glyph-pause.bmp", {18, 18});
-    sbNewGame = glyphButton("sbNewGame", true, "glyph-new.bmp", {18, 18});
-    sbTable = glyphButton("sbTable", true, "glyph-table.bmp", {19, 19});
-    sbLoad = glyphButton("sbLoad", true, "glyph-load.bmp", {18, 18});
-    sbQuit = glyphButton("sbQuit", true, "glyph-quit.bmp", {18, 18});
-    sbMPlay = glyphButton("sbMPlay", false, "glyph-mplay.bmp", {7, 5});
-    sbMSelect = glyphButton("sbMSelect", false, "glyph-mselect.bmp", {7, 5});
-    sbClose = glyphButton("sbClose", false, "glyph-close.bmp", {7, 7});
-    sbMinimize = glyphButton("sbMinimize", false, "glyph-minimize.bmp", {7, 7});
     pbScore = new SurfaceBox(this, kScoreSource.size());
     pbScore->setObjectName(QStringLiteral("pbScore"));
     pbLines = new SurfaceBox(this, kLinesSource.size());
@@ -160,27 +138,28 @@ void TfmGame::createControls() {
                        "QProgressBar::chunk { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
                        " stop:0 #5ef0ff, stop:1 #13a0c0); }"));
 
-    for (const ControlPlace& place : kGameControls) {
-        QWidget* control = findChild<QWidget*>(qs(place.name), Qt::FindDirectChildrenOnly);
-        if (control && !place.hint.empty()) control->setToolTip(qs(place.hint));
-    }
     pbTitul->installEventFilter(this);
     pbDeact->installEventFilter(this);
 
-    auto clicked = [this](SpeedButton* b, void (GameEngine::*handler)()) {
-        connect(b, &QAbstractButton::clicked, this,
-                [this, handler] { handle([this, handler] { (engine_.*handler)(); }); });
-    };
-    clicked(sbNewGame, &GameEngine::sbNewGameClick);
-    clicked(sbPause, &GameEngine::sbPauseClick);
-    clicked(sbTable, &GameEngine::sbTableClick);
-    clicked(sbSave, &GameEngine::sbSaveClick);
-    clicked(sbLoad, &GameEngine::sbLoadClick);
-    clicked(sbQuit, &GameEngine::sbQuitClick);
-    clicked(sbMPlay, &GameEngine::sbMPlayClick);
-    clicked(sbMSelect, &GameEngine::sbMSelectClick);
-    clicked(sbClose, &GameEngine::sbCloseClick);
-    clicked(sbMinimize, &GameEngine::sbMinimizeClick);
+    // The buttons are made here, and every control is raised in turn: later siblings stack above
+    // earlier ones, so the table's order is the stacking order.
+    for (const GameControl& row : kGameControls) {
+        QWidget* control = row.button
+                               ? createButton(row)
+                               : findChild<QWidget*>(qs(row.name), Qt::FindDirectChildrenOnly);
+        control->raise();
+        if (!row.hint.empty()) control->setToolTip(qs(row.hint));
+    }
+}
+
+SpeedButton* TfmGame::createButton(const GameControl& row) {
+    auto* b = new SpeedButton(this, row.flat);
+    b->setObjectName(qs(row.name));
+    b->setGlyph(Glyph(QStringLiteral(":/brikko/") + qs(row.glyph)));
+    connect(b, &QAbstractButton::clicked, this,
+            [this, command = row.command] { handle([this, command] { (engine_.*command)(); }); });
+    buttons_[buttonIndex(*row.button)] = b;
+    return b;
 }
 
 void TfmGame::handle(const std::function<void()>& handler) {
@@ -314,10 +293,12 @@ void TfmGame::readSettings() {
 void TfmGame::layOut() {
     panelPoints_ = brikko::panelPointSize(zeroTextHeight());
     setFixedSize(kGameWindowWidth, kGameWindowHeight);
-    for (const std::string_view name : kLayoutOrder) {
-        QWidget* control = findChild<QWidget*>(qs(name), Qt::FindDirectChildrenOnly);
-        if (control) control->setGeometry(placeOf(name));
-    }
+    for (int step = 0; step < int(kGameControls.size()); ++step)
+        for (const GameControl& row : kGameControls)
+            if (row.layoutStep == step)
+                if (QWidget* control =
+                        findChild<QWidget*>(qs(row.name), Qt::FindDirectChildrenOnly))
+                    control->setGeometry(row.left, row.top, row.width, row.height);
     pbDeact->hide();
 }
 
@@ -505,34 +486,8 @@ void TfmGame::SetVisible(Box box, bool visible) {
     }
 }
 
-SpeedButton* TfmGame::button(Button which) const {
-    switch (which) {
-    case Button::sbNewGame:
-        return sbNewGame;
-    case Button::sbPause:
-        return sbPause;
-    case Button::sbTable:
-        return sbTable;
-    case Button::sbSave:
-        return sbSave;
-    case Button::sbLoad:
-        return sbLoad;
-    case Button::sbQuit:
-        return sbQuit;
-    case Button::sbMPlay:
-        return sbMPlay;
-    case Button::sbMSelect:
-        return sbMSelect;
-    case Button::sbClose:
-        return sbClose;
-    case Button::sbMinimize:
-        return sbMinimize;
-    }
-    return nullptr;
-}
-
 void TfmGame::SetEnabled(Button which, bool enabled) {
-    if (SpeedButton* b = button(which)) b->setEnabled(enabled);
+    if (SpeedButton* b = buttons_[buttonIndex(which)]) b->setEnabled(enabled);
 }
 
 void TfmGame::SetMusicBar(std::int32_t position) {

@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,6 +26,7 @@ class QProgressBar;
 
 namespace brikko {
 
+struct GameControl;
 class PaintBox;
 class SpeedButton;
 class SurfaceBox;
@@ -120,19 +122,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The controls, in stacking order; each has its name as its object name.
+    // The controls (kGameControls); each has its name as its object name.
     PaintBox* pbTitul;
     SurfaceBox* pbField;
-    SpeedButton* sbSave;
-    SpeedButton* sbPause;
-    SpeedButton* sbNewGame;
-    SpeedButton* sbTable;
-    SpeedButton* sbLoad;
-    SpeedButton* sbQuit;
-    SpeedButton* sbMPlay;
-    SpeedButton* sbMSelect;
-    SpeedButton* sbClose;
-    SpeedButton* sbMinimize;
+    std::array<SpeedButton*, kButtonCount> buttons_{}; // by Button
     SurfaceBox* pbScore;
     SurfaceBox* pbLines;
     SurfaceBox* pbLevel;
@@ -141,6 +134,8 @@ private:
     QProgressBar* pbMidi;
 
     void createControls();
+    // The button of `control`'s row, wired to its engine command.
+    SpeedButton* createButton(const GameControl& control);
     void readSettings();
     void layOut();
     void openPlayers(const PlayerFiles& files);
@@ -159,7 +154,6 @@ private:
     void place(int left, int top);
     void writeSettings();
     void handle(const std::function<void()>& handler);
-    SpeedButton* button(Button which) const;
 
     EntryExtractor extract_;
     SettingsStore* store_;

@@ -68,10 +68,9 @@ SpeedButton::SpeedButton(QWidget* parent, bool flat) : QAbstractButton(parent), 
     setAttribute(Qt::WA_Hover);
 }
 
-void SpeedButton::setGlyph(Glyph glyph, QSize glyphSize) {
+void SpeedButton::setGlyph(Glyph glyph) {
     glyph_ = std::move(glyph);
-    glyphSize_ = glyphSize;
-    setIconSize(glyphSize);
+    setIconSize(glyph_.size());
     update();
 }
 

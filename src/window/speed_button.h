@@ -25,6 +25,8 @@ public:
     explicit Glyph(const QString& resource);
 
     bool isNull() const { return base_.isNull(); }
+    // The size of one image in window pixels.
+    QSize size() const { return QSize(base_.width() / 2, base_.height()); }
     // The glyph at `ratio` (clamped to 1 to kMaxRatio), with that device pixel ratio.
     const QPixmap& pixmap(int ratio, bool enabled);
 
@@ -40,8 +42,7 @@ public:
     SpeedButton(QWidget* parent, bool flat);
 
     bool isFlat() const { return flat_; }
-    void setGlyph(Glyph glyph, QSize glyphSize);
-    QSize glyphSize() const { return glyphSize_; }
+    void setGlyph(Glyph glyph);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -52,7 +53,6 @@ private:
     bool flat_;
     bool hovered_ = false;
     Glyph glyph_;
-    QSize glyphSize_;
 };
 
 } // namespace brikko

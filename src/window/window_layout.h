@@ -1,9 +1,14 @@
 #pragma once
-// The controls of the game window: their places, their hints and the order in which they are
-// laid out and stacked. Bounds are in window pixels and are never scaled.
+// The controls of the game window: their places, their hints, the order in which they are
+// stacked and laid out, and for the buttons what the engine calls them, their glyphs and the
+// command each runs. Bounds are in window pixels and are never scaled.
 
 #include <array>
+#include <cstddef>
+#include <optional>
 #include <string_view>
+
+#include "engine/game_engine.h"
 
 namespace brikko {
 
@@ -13,44 +18,81 @@ inline constexpr int kGameWindowHeight = 340;
 inline constexpr int kDesignWidth = 248;
 inline constexpr int kDesignHeight = 340;
 
-struct ControlPlace {
-    std::string_view name;
+struct GameControl {
+    std::string_view name; // the control's object name
     int left, top, width, height;
     std::string_view hint; // empty: no tooltip
+    int layoutStep;        // when the layout sets its bounds, 0 first
+    // Buttons only: the engine's id, whether it is flat (an edge only under the mouse), its
+    // glyph resource (both images side by side) and the engine's click handler.
+    std::optional<Button> button = std::nullopt;
+    bool flat = false;
+    std::string_view glyph = {};
+    void (GameEngine::*command)() = nullptr;
 };
 
 // In stacking order, bottom first.
-inline constexpr std::array<ControlPlace, 18> kGameControls{{
-    {"pbTitul", 0, 0, 251, 340, "Press F1 for help"},
-    {"pbField", 4, 47, 144, 289, ""},
-    {"sbSave", 159, 302, 25, 25, "Save game (F2)"},
-    {"sbPause", 186, 275, 25, 25, "Pause game (F5)"},
-    {"sbNewGame", 159, 275, 25, 25, "New game (F4)"},
-    {"sbTable", 213, 275, 25, 25, "Brikko TOP 10!!! (F6)"},
-    {"sbLoad", 186, 302, 25, 25, "Load/Erase game (F3)"},
-    {"sbQuit", 213, 302, 25, 25, "Quit (F10)"},
-    {"sbMPlay", 22, 35, 13, 9, "Pause/Play (F9)"},
-    {"sbMSelect", 8, 35, 13, 9, "Select music for play (F7)"},
-    {"sbClose", 230, 12, 11, 11, "Close (F10)"},
-    {"sbMinimize", 218, 12, 11, 11, "Minimize (Backspace)"},
-    {"pbScore", 155, 76, 87, 13, ""},
-    {"pbLines", 155, 122, 87, 13, ""},
-    {"pbLevel", 155, 170, 87, 13, ""},
-    {"pbDeact", 5, 5, 213, 25, ""},
-    {"pbNext", 153, 217, 91, 49, ""},
-    {"pbMidi", 36, 35, 208, 8, "Music in progress"},
+inline constexpr std::array<GameControl, 18> kGameControls{{
+    {"pbTitul", 0, 0, 251, 340, "Press F1 for help", 0},
+    {"pbField", 4, 47, 144, 289, "", 1},
+    {"sbSave", 159, 302, 25, 25, "Save game (F2)", 7, Button::sbSave, true, "glyph-save.bmp",
+     &GameEngine::sbSaveClick},
+    {"sbPause", 186, 275, 25, 25, "Pause game (F5)", 5, Button::sbPause, true, "glyph-pause.bmp",
+     &GameEngine::sbPauseClick},
+    {"sbNewGame", 159, 275, 25, 25, "New game (F4)", 4, Button::sbNewGame, true, "glyph-new.bmp",
+     &GameEngine::sbNewGameClick},
+    {"sbTable", 213, 275, 25, 25, "Brikko TOP 10!!! (F6)", 6, Button::sbTable, true,
+     "glyph-table.bmp", &GameEngine::sbTableClick},
+    {"sbLoad", 186, 302, 25, 25, "Load/Erase game (F3)", 10, Button::sbLoad, true, "glyph-load.bmp",
+     &GameEngine::sbLoadClick},
+    {"sbQuit", 213, 302, 25, 25, "Quit (F10)", 11, Button::sbQuit, true, "glyph-quit.bmp",
+     &GameEngine::sbQuitClick},
+    {"sbMPlay", 22, 35, 13, 9, "Pause/Play (F9)", 8, Button::sbMPlay, false, "glyph-mplay.bmp",
+     &GameEngine::sbMPlayClick},
+    {"sbMSelect", 8, 35, 13, 9, "Select music for play (F7)", 9, Button::sbMSelect, false,
+     "glyph-mselect.bmp", &GameEngine::sbMSelectClick},
+    {"sbClose", 230, 12, 11, 11, "Close (F10)", 15, Button::sbClose, false, "glyph-close.bmp",
+     &GameEngine::sbCloseClick},
+    {"sbMinimize", 218, 12, 11, 11, "Minimize (Backspace)", 16, Button::sbMinimize, false,
+     "glyph-minimize.bmp", &GameEngine::sbMinimizeClick},
+    {"pbScore", 155, 76, 87, 13, "", 12},
+    {"pbLines", 155, 122, 87, 13, "", 13},
+    {"pbLevel", 155, 170, 87, 13, "", 14},
+    {"pbDeact", 5, 5, 213, 25, "", 17},
+    {"pbNext", 153, 217, 91, 49, "", 3},
+    {"pbMidi", 36, 35, 208, 8, "Music in progress", 2},
 }};
 
-// The order in which the layout sets the bounds.
-inline constexpr std::array<std::string_view, 18> kLayoutOrder{
-    "pbTitul", "pbField", "pbMidi",  "pbNext",    "sbNewGame",  "sbPause",
-    "sbTable", "sbSave",  "sbMPlay", "sbMSelect", "sbLoad",     "sbQuit",
-    "pbScore", "pbLines", "pbLevel", "sbClose",   "sbMinimize", "pbDeact"};
-
-constexpr const ControlPlace& controlByName(std::string_view name) {
-    for (const ControlPlace& place : kGameControls)
-        if (place.name == name) return place;
-    return kGameControls[0];
+constexpr std::size_t buttonIndex(Button button) {
+    return static_cast<std::size_t>(button);
 }
+
+namespace layout_checks {
+
+// Every button of the engine has exactly one row, and every layout step is taken once.
+constexpr bool eachButtonOnce() {
+    std::array<int, kButtonCount> rows{};
+    for (const GameControl& control : kGameControls)
+        if (control.button) ++rows[buttonIndex(*control.button)];
+    for (const int count : rows)
+        if (count != 1) return false;
+    return true;
+}
+
+constexpr bool eachLayoutStepOnce() {
+    std::array<int, kGameControls.size()> steps{};
+    for (const GameControl& control : kGameControls) {
+        if (control.layoutStep < 0 || std::size_t(control.layoutStep) >= steps.size()) return false;
+        ++steps[std::size_t(control.layoutStep)];
+    }
+    for (const int count : steps)
+        if (count != 1) return false;
+    return true;
+}
+
+static_assert(eachButtonOnce(), "each button needs exactly one row");
+static_assert(eachLayoutStepOnce(), "each layout step belongs to one control");
+
+} // namespace layout_checks
 
 } // namespace brikko

@@ -18,6 +18,7 @@
 #include "window/surface_box.h"
 #include "window/window_fixture.h"
 #include "window/window_placement.h"
+#include "window/window_shell.h"
 
 namespace brikko {
 namespace {
@@ -93,6 +94,86 @@ TEST_F(GameWindowTest, ControlsHaveTheirBoundsInStackingOrder) {
     EXPECT_FALSE(speedButton(window, "sbPause")->isEnabled());
     EXPECT_FALSE(speedButton(window, "sbSave")->isEnabled());
     EXPECT_TRUE(speedButton(window, "sbNewGame")->isEnabled());
+}
+
+// A shell that answers every dialog at once and writes down what it was asked.
+class AnsweringShell final : public WindowShell {
+public:
+    std::int32_t ShowNewGame() override { return ask("ShowNewGame", playNewGame ? 0 : 1); }
+    void ShowTable() override { ask("ShowTable"); }
+    void ShowAbout() override { ask("ShowAbout"); }
+    void ShowLoadSave(std::int32_t tag) override { ask("ShowLoadSave " + std::to_string(tag)); }
+    void ShowBoss() override { ask("ShowBoss"); }
+    void TestTable() override { ask("TestTable"); }
+    bool AskYesNo(std::string_view, std::string_view) override { return ask("AskYesNo", false); }
+    void Warning(std::string_view, std::string_view) override { ask("Warning"); }
+    std::optional<std::string> ChooseMusicFile() override {
+        ask("ChooseMusicFile");
+        return std::nullopt;
+    }
+    std::int32_t LevelIndex() const override { return 0; }
+    bool Checked(Option option) const override { return StartsChecked(option); }
+    void SetChecked(Option, bool) override {}
+    bool RndColorEnabled() const override { return true; }
+    void SetRndColorEnabled(bool) override {}
+    void AppMinimize(QWidget&) override { ask("AppMinimize"); }
+    void AppRestore(QWidget&) override { ask("AppRestore"); }
+    std::optional<BossSettings> liveBossSettings() const override { return std::nullopt; }
+
+    std::vector<std::string> asked;
+    bool playNewGame = true;
+
+private:
+    template <typename Answer = int> Answer ask(std::string what, Answer answer = {}) {
+        asked.push_back(std::move(what));
+        return answer;
+    }
+};
+
+// Each button runs its own command: clicked in a running game, it asks the shell for its own
+// dialog or changes its own part of the game.
+TEST(GameWindowButtons, EachButtonRunsItsOwnCommand) {
+    struct Case {
+        const char* button;
+        std::vector<std::string> asked;
+        const char* effect; // "" none, else "paused", "music switched" or "minimized"
+    };
+    const Case cases[] = {
+        {"sbNewGame", {"ShowNewGame"}, ""},     {"sbPause", {}, "paused"},
+        {"sbTable", {"ShowTable"}, ""},         {"sbSave", {"ShowLoadSave 1"}, ""},
+        {"sbLoad", {"ShowLoadSave 2"}, ""},     {"sbQuit", {"AskYesNo"}, ""},
+        {"sbClose", {"AskYesNo"}, ""},          {"sbMPlay", {}, "music switched"},
+        {"sbMSelect", {"ChooseMusicFile"}, ""}, {"sbMinimize", {"AppMinimize"}, "minimized"},
+    };
+    testing::QtAppFirst app;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        testing::TempDir dir;
+        testing::writeTestArchive({});
+        testing::NoArchiveHost host;
+        Archive archive(host);
+        std::vector<std::string> log;
+        AnsweringShell shell;
+        TfmGame window([&](const std::string& name) { return archive.ExpandFile(name); }, nullptr,
+                       [&] { return std::make_unique<testing::RecordingPlayers>(log); }, shell);
+        window.FormCreate();
+        window.engine().sbNewGameClick(); // the shell says "Play"
+        ASSERT_EQ(window.engine().State().InGame, kTrue);
+        shell.playNewGame = false;
+        shell.asked.clear();
+        const bool musicWas = window.engine().State().MusicOn != kFalse;
+
+        speedButton(window, c.button)->click();
+
+        EXPECT_EQ(shell.asked, c.asked);
+        const GameState& game = window.engine().State();
+        const std::string effect = game.Paused != kFalse                  ? "paused"
+                                   : (game.MusicOn != kFalse) != musicWas ? "music switched"
+                                   : window.isMinimized()                 ? "minimized"
+                                                                          : "";
+        EXPECT_EQ(effect, c.effect);
+        window.releaseFiles();
+    }
 }
 
 TEST_F(GameWindowTest, PicturesAreExtractedInTheirOrder) {

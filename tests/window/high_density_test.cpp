@@ -168,7 +168,7 @@ TEST(HighDensity, LayoutIsTheSameInWindowPixelsAtEveryRatio) {
         EXPECT_EQ(window.devicePixelRatioF(), c.screenRatio);
         EXPECT_EQ(window.pictureRatio(), c.pictureRatio);
         EXPECT_EQ(window.size(), QSize(251, 340));
-        for (const ControlPlace& place : kGameControls) {
+        for (const GameControl& place : kGameControls) {
             const QWidget* control = window.findChild<QWidget*>(
                 QString::fromUtf8(place.name.data(), qsizetype(place.name.size())));
             ASSERT_NE(control, nullptr);
