@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace brikko {
 namespace {
@@ -27,6 +30,69 @@ protected:
     TempDir dir;
     NamingSlots ui;
 };
+
+// Where a slot file keeps each option's flag.
+struct OptionFlag {
+    Option option;
+    std::size_t offset;
+};
+constexpr OptionFlag kOptionFlags[] = {
+    {Option::cbNext, 164},  {Option::cbColors, 168}, {Option::cbRndColor, 172},
+    {Option::cbSuper, 176}, {Option::cbRules, 180},  {Option::cbDownKey, 184},
+};
+
+std::vector<std::uint8_t> fileBytes(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::int32_t flagAt(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
+    return std::int32_t(std::uint32_t(bytes[offset]) | std::uint32_t(bytes[offset + 1]) << 8 |
+                        std::uint32_t(bytes[offset + 2]) << 16 |
+                        std::uint32_t(bytes[offset + 3]) << 24);
+}
+
+TEST_F(EngineSavedGameTest, EachOptionIsSavedInItsOwnFlagAlone) {
+    StartGame(1, 2);
+    EngineSavedGame host(engine);
+    for (const OptionFlag& checked : kOptionFlags) {
+        for (const OptionFlag& f : kOptionFlags) fake.options.checked_[f.option] = false;
+        fake.options.checked_[checked.option] = true;
+        LoadSave(ui, host).run(1, 1, kEmptySlotCaption);
+        const std::vector<std::uint8_t> bytes = fileBytes(slotFileName(1));
+        ASSERT_EQ(bytes.size(), kSaveRecordSize);
+        for (const OptionFlag& f : kOptionFlags)
+            EXPECT_EQ(flagAt(bytes, f.offset), f.offset == checked.offset ? -1 : 0)
+                << "flag at " << f.offset << " with only the option of " << checked.offset
+                << " checked";
+    }
+}
+
+TEST_F(EngineSavedGameTest, EachFlagLoadsIntoItsOwnOptionAlone) {
+    SaveRecord record;
+    record.name = "Flags";
+    record.game.FigNo = 1;
+    record.game.NextFigNo = 2;
+    record.game.FigX = 2;
+    record.game.FigY = 3;
+    record.game.Interval = 990;
+    const std::vector<std::uint8_t> plain = encodeSaveRecord(record);
+    for (const OptionFlag& f : kOptionFlags) ASSERT_EQ(flagAt(plain, f.offset), 0);
+
+    for (const OptionFlag& stored : kOptionFlags) {
+        std::vector<std::uint8_t> bytes = plain;
+        bytes[stored.offset] = 1; // any value but 0 is on
+        testing::writeBytes(slotFileName(2), bytes);
+        FakePorts fresh;
+        GameEngine loaded(fresh.ports());
+        EngineSavedGame host(loaded);
+        LoadSave(ui, host).run(2, 2, "Flags");
+        ASSERT_EQ(loaded.State().GameLoaded, kTrue);
+        for (const OptionFlag& f : kOptionFlags)
+            EXPECT_EQ(fresh.options.Checked(f.option), f.offset == stored.offset)
+                << "option of " << f.offset << " with only the flag at " << stored.offset << " set";
+    }
+}
 
 TEST_F(EngineSavedGameTest, SavedGameResumesInAFreshEngineWhereItStood) {
     // A game with landed cells, non-default options and the falling figure moved and turned.
