@@ -140,12 +140,21 @@ public:
     virtual bool FileExists(const std::string& path) = 0;
 };
 
-// The check boxes of the new-game dialog TfmNew.
+// The check boxes of the new-game dialog TfmNew, in the order the dialog shows them.
 enum class Option { cbNext, cbColors, cbRndColor, cbDownKey, cbSuper, cbRules };
 inline constexpr std::size_t kOptionCount = 6;
-inline constexpr std::array<Option, kOptionCount> kOptions{Option::cbNext,     Option::cbColors,
-                                                           Option::cbRndColor, Option::cbDownKey,
-                                                           Option::cbSuper,    Option::cbRules};
+
+constexpr std::size_t OptionIndex(Option option) {
+    return static_cast<std::size_t>(option);
+}
+static_assert(OptionIndex(Option::cbRules) + 1 == kOptionCount, "cbRules is the last option");
+
+// Every option, in the order of the enumeration.
+inline constexpr std::array<Option, kOptionCount> kOptions = [] {
+    std::array<Option, kOptionCount> options{};
+    for (std::size_t i = 0; i < kOptionCount; ++i) options[i] = static_cast<Option>(i);
+    return options;
+}();
 
 // How TfmNew's check boxes stand when the program starts.
 constexpr bool StartsChecked(Option option) {

@@ -29,12 +29,7 @@ SavedGame GameEngine::Capture() const {
     game.FigY = FigY;
     game.Interval = Ports.tBrikko->Interval();
     const NewGameOptions& options = *Ports.options;
-    game.options.cbNext = options.Checked(Option::cbNext);
-    game.options.cbColors = options.Checked(Option::cbColors);
-    game.options.cbRndColor = options.Checked(Option::cbRndColor);
-    game.options.cbSuper = options.Checked(Option::cbSuper);
-    game.options.cbRules = options.Checked(Option::cbRules);
-    game.options.cbDownKey = options.Checked(Option::cbDownKey);
+    for (const Option option : kOptions) game.options[option] = options.Checked(option);
     return game;
 }
 
@@ -52,14 +47,9 @@ bool GameEngine::Restore(const SavedGame& game) {
     Lines = game.Lines;
     Level = game.Level;
     NewGameOptions& options = *Ports.options;
-    options.SetChecked(Option::cbNext, game.options.cbNext);
-    options.SetChecked(Option::cbColors, game.options.cbColors);
-    options.SetChecked(Option::cbRndColor, game.options.cbRndColor);
-    options.SetChecked(Option::cbSuper, game.options.cbSuper);
-    options.SetChecked(Option::cbRules, game.options.cbRules);
-    options.SetChecked(Option::cbDownKey, game.options.cbDownKey);
+    for (const Option option : kOptions) options.SetChecked(option, game.options[option]);
     // "Random color" can be clicked only while "Colors" is on, as after a click on "Colors".
-    options.SetRndColorEnabled(game.options.cbColors);
+    options.SetRndColorEnabled(game.options[Option::cbColors]);
     NextFigNo = game.NextFigNo;
     FigNo = game.FigNo;
     FigTurn = game.FigTurn;

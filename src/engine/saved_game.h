@@ -2,22 +2,24 @@
 // A running game as a save slot keeps it: what GameEngine::Capture hands out and
 // GameEngine::Restore takes back.
 
+#include <array>
 #include <cstdint>
 
 #include "engine/game_state.h"
+#include "engine/ports.h"
 
 namespace brikko {
 
-// The six new-game options, in the order a slot keeps them.
-struct SavedOptions {
-    bool cbNext = false;     // "Show next figure"
-    bool cbColors = false;   // "Colors"
-    bool cbRndColor = false; // "Random color"
-    bool cbSuper = false;    // "SUPER LEVEL"
-    bool cbRules = false;    // "Classic rules"
-    bool cbDownKey = false;  // "Drop while keypressed"
+// The six new-game options, checked or not, indexed by Option.
+class SavedOptions {
+public:
+    bool operator[](Option option) const { return checked_[OptionIndex(option)]; }
+    bool& operator[](Option option) { return checked_[OptionIndex(option)]; }
 
     bool operator==(const SavedOptions&) const = default;
+
+private:
+    std::array<bool, kOptionCount> checked_{};
 };
 
 struct SavedGame {

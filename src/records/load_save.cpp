@@ -81,7 +81,7 @@ void LoadSave::load(int SlotNo) {
     }
 
     const SavedGame game = decodeSaveRecord(bytes).game;
-    if (!savedGameInRange(game) || !game_.canRestore(game)) {
+    if (!game_.canRestore(game)) {
         ui_.showNotice(Notice{"This saved game is damaged and cannot be loaded.", "BRIKKO",
                               NoticeIcon::Warning, NoticeOwner::SlotDialog, false});
         return;

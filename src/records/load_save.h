@@ -24,9 +24,9 @@ public:
     // The live state, called between FErase and FDraw so the well holds only landed cells; FigY
     // is the figure's row, Interval tBrikko's interval, options the new-game check boxes.
     virtual SavedGame captureGame() = 0;
-    // Whether a loaded state may be resumed, asked only once savedGameInRange holds: the figure
-    // must fit the well at (FigX, FigY + 1), where it stood when saved, plus whatever else the
-    // engine needs to play on safely.
+    // Whether a loaded state may be resumed: every value the game indexes with in range, and the
+    // figure fitting the well at (FigX, FigY + 1), where it stood when saved. A slot that is not
+    // is refused and kept.
     virtual bool canRestore(const SavedGame& game) = 0;
     // Restores the state: FigY as given, Interval into LoadedInterval, options into TfmNew.
     virtual void restoreGame(const SavedGame& game) = 0;

@@ -34,9 +34,4 @@ SaveRecord decodeSaveRecord(std::span<const std::uint8_t> bytes);
 // 208 bytes; the name cut to 18, option flags written as -1 or 0, filler bytes zero.
 std::vector<std::uint8_t> encodeSaveRecord(const SaveRecord& record);
 
-// Whether the values the game indexes with are in range: both figure numbers 0 to 6, a turn the
-// figure has (the square keeps any turn count, since turning it never resets the count), every
-// cell 0 to 7 and an interval from 1 ms to 10 s. Whether the figure fits is the engine's test.
-bool savedGameInRange(const SavedGame& game);
-
 } // namespace brikko

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <array>
+
 namespace brikko {
 
 namespace {
@@ -17,6 +19,21 @@ QCheckBox* makeCheckBox(QWidget* group, const QString& text, QRect place, bool c
     box->setChecked(checked);
     return box;
 }
+
+// The option boxes, indexed by Option, which is also their order on the dialog.
+struct OptionBox {
+    QCheckBox* TfmNew::*box;
+    const char* text;
+    QRect place;
+};
+const std::array<OptionBox, kOptionCount> kOptionBoxes{{
+    {&TfmNew::cbNext, "Show next figure", QRect(7, 15, 159, 13)},
+    {&TfmNew::cbColors, "Colors", QRect(7, 30, 157, 14)},
+    {&TfmNew::cbRndColor, "Random color", QRect(21, 46, 146, 14)},
+    {&TfmNew::cbDownKey, "Drop while keypressed", QRect(7, 60, 164, 18)},
+    {&TfmNew::cbSuper, "SUPER LEVEL", QRect(7, 78, 163, 13)},
+    {&TfmNew::cbRules, "Classic rules", QRect(7, 94, 164, 13)},
+}};
 
 QPushButton* makeButton(Panel* panel, const QString& text) {
     auto* button = new QPushButton(text);
@@ -39,18 +56,11 @@ TfmNew::TfmNew(QWidget* parent)
         new RadioGroup(area, QRect(9, 8, 102, 170), QStringLiteral(" Starting level "), levels);
 
     GroupBox1 = new GroupFrame(area, QRect(116, 8, 177, 136), QStringLiteral(" Options "));
-    cbNext = makeCheckBox(GroupBox1, QStringLiteral("Show next figure"), QRect(7, 15, 159, 13),
-                          StartsChecked(Option::cbNext));
-    cbColors = makeCheckBox(GroupBox1, QStringLiteral("Colors"), QRect(7, 30, 157, 14),
-                            StartsChecked(Option::cbColors));
-    cbRndColor = makeCheckBox(GroupBox1, QStringLiteral("Random color"), QRect(21, 46, 146, 14),
-                              StartsChecked(Option::cbRndColor));
-    cbDownKey = makeCheckBox(GroupBox1, QStringLiteral("Drop while keypressed"),
-                             QRect(7, 60, 164, 18), StartsChecked(Option::cbDownKey));
-    cbSuper = makeCheckBox(GroupBox1, QStringLiteral("SUPER LEVEL"), QRect(7, 78, 163, 13),
-                           StartsChecked(Option::cbSuper));
-    cbRules = makeCheckBox(GroupBox1, QStringLiteral("Classic rules"), QRect(7, 94, 164, 13),
-                           StartsChecked(Option::cbRules));
+    for (const Option option : kOptions) {
+        const OptionBox& made = kOptionBoxes[OptionIndex(option)];
+        this->*made.box = makeCheckBox(GroupBox1, QString::fromLatin1(made.text), made.place,
+                                       StartsChecked(option));
+    }
     cbRules->setEnabled(false);
     // The lines that join "Colors" to the indented "Random color".
     Bevel2 = new Bevel(GroupBox1, QRect(12, 42, 1, 11), Bevel::Shape::LeftLine);
@@ -107,21 +117,7 @@ void TfmNew::setLevelIndex(int index) {
 }
 
 QCheckBox* TfmNew::checkBox(Option option) const {
-    switch (option) {
-    case Option::cbNext:
-        return cbNext;
-    case Option::cbColors:
-        return cbColors;
-    case Option::cbRndColor:
-        return cbRndColor;
-    case Option::cbDownKey:
-        return cbDownKey;
-    case Option::cbSuper:
-        return cbSuper;
-    case Option::cbRules:
-        break;
-    }
-    return cbRules;
+    return this->*kOptionBoxes[OptionIndex(option)].box;
 }
 
 bool TfmNew::isChecked(Option option) const {

@@ -9,8 +9,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace brikko {
 namespace {
@@ -41,11 +39,6 @@ constexpr OptionFlag kOptionFlags[] = {
     {Option::cbSuper, 176}, {Option::cbRules, 180},  {Option::cbDownKey, 184},
 };
 
-std::vector<std::uint8_t> fileBytes(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 std::int32_t flagAt(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
     return std::int32_t(std::uint32_t(bytes[offset]) | std::uint32_t(bytes[offset + 1]) << 8 |
                         std::uint32_t(bytes[offset + 2]) << 16 |
@@ -59,7 +52,7 @@ TEST_F(EngineSavedGameTest, EachOptionIsSavedInItsOwnFlagAlone) {
         for (const OptionFlag& f : kOptionFlags) fake.options.checked_[f.option] = false;
         fake.options.checked_[checked.option] = true;
         LoadSave(ui, host).run(1, 1, kEmptySlotCaption);
-        const std::vector<std::uint8_t> bytes = fileBytes(slotFileName(1));
+        const std::vector<std::uint8_t> bytes = testing::readBytes(slotFileName(1));
         ASSERT_EQ(bytes.size(), kSaveRecordSize);
         for (const OptionFlag& f : kOptionFlags)
             EXPECT_EQ(flagAt(bytes, f.offset), f.offset == checked.offset ? -1 : 0)
@@ -147,6 +140,54 @@ TEST_F(EngineSavedGameTest, SavedGameResumesInAFreshEngineWhereItStood) {
     EXPECT_EQ(loaded.State().NextHidden, 1);
 }
 
+TEST_F(EngineSavedGameTest, ADamagedSlotIsRefusedAndKeptAndTheGameRunsOn) {
+    SaveRecord good{"Broken", {}, 1998};
+    good.game.FigNo = 1;
+    good.game.NextFigNo = 2;
+    good.game.FigX = 2;
+    good.game.FigY = 3;
+    good.game.Interval = 990;
+    good.game.Score = 555;
+    struct Case {
+        const char* what;
+        void (*damage)(SavedGame&);
+    } cases[] = {
+        {"figure 7", [](SavedGame& g) { g.FigNo = 7; }},
+        {"next figure 9", [](SavedGame& g) { g.NextFigNo = 9; }},
+        {"bar with turn 2", [](SavedGame& g) { g.FigTurn = 2; }},
+        {"T with turn -1", [](SavedGame& g) { g.FigNo = 4, g.FigTurn = -1; }},
+        {"cell 8", [](SavedGame& g) { g.Glass[40] = 8; }},
+        {"interval 0", [](SavedGame& g) { g.Interval = 0; }},
+        {"interval 10001", [](SavedGame& g) { g.Interval = 10001; }},
+        {"a landed cell where the figure stood", [](SavedGame& g) { g.Glass[3 * 16 + 4] = 4; }},
+    };
+    EngineSavedGame host(engine);
+    StartGame(0, 1);
+    engine.sbPauseClick();
+    const GameState running = engine.State();
+    for (const Case& c : cases) {
+        SaveRecord record = good;
+        c.damage(record.game);
+        const auto bytes = encodeSaveRecord(record);
+        testing::writeBytes(slotFileName(5), bytes);
+        ui.notices.clear();
+
+        LoadSave(ui, host).run(2, 5, "Broken");
+        EXPECT_EQ(testing::readBytes(slotFileName(5)), bytes) << c.what;
+        ASSERT_EQ(ui.notices.size(), 1u) << c.what;
+        EXPECT_EQ(ui.notices[0].text, "This saved game is damaged and cannot be loaded.");
+        EXPECT_EQ(state().GameLoaded, kFalse) << c.what;
+        EXPECT_EQ(state().Score, running.Score) << c.what;
+        EXPECT_EQ(state().Glass, running.Glass) << c.what;
+        EXPECT_EQ(state().FigNo, running.FigNo) << c.what;
+    }
+
+    testing::writeBytes(slotFileName(5), encodeSaveRecord(good));
+    LoadSave(ui, host).run(2, 5, "Broken");
+    EXPECT_EQ(state().GameLoaded, kTrue);
+    EXPECT_EQ(state().Score, 555);
+}
+
 TEST_F(EngineSavedGameTest, RestoreNeedsAFigureThatFitsAndLeavesTheRunningGameAlone) {
     StartGame(0, 1);
     const GameState running = engine.State();
@@ -196,7 +237,7 @@ TEST_F(EngineSavedGameTest, RestoreTakesOnlyAPlayableGameAndLeavesTheEngineAlone
     game.FigY = 5;
     game.Interval = 990;
     game.Score = 777;
-    game.options.cbSuper = true;
+    game.options[Option::cbSuper] = true;
     game.Glass[std::size_t(3 * 16 + 6)] = 4; // where the bar stood when it was saved
     EXPECT_FALSE(engine.Restore(game));
     EXPECT_EQ(state().Score, running.Score);

@@ -13,6 +13,12 @@ using testing::readBytes;
 using testing::TempDir;
 using testing::writeBytes;
 
+SavedOptions checked(std::initializer_list<Option> options) {
+    SavedOptions saved;
+    for (const Option option : options) saved[option] = true;
+    return saved;
+}
+
 // A game with a few landed cells and a falling figure written into the well, as the engine
 // keeps it while the figure falls.
 class FakeGame : public SavedGameHost {
@@ -32,7 +38,7 @@ public:
         live.LevelLines = 5;
         live.Glass[0 * 16 + 15] = 1;
         live.Glass[7 * 16 + 15] = 7;
-        live.options = {true, false, true, false, true, false};
+        live.options = checked({Option::cbNext, Option::cbRndColor, Option::cbRules});
         live.NextFigNo = 5;
         live.FigNo = 0;
         live.FigTurn = 0;
@@ -153,7 +159,7 @@ TEST(Saving, WritesTheRecordByteByByte) {
     Fixture f;
     f.game.live.Score = 0x01020304;
     f.game.live.Lines = -2;
-    f.game.live.options = {true, false, false, true, false, true};
+    f.game.live.options = checked({Option::cbNext, Option::cbSuper, Option::cbDownKey});
     f.game.live.FigNo = 4;
     f.game.live.FigTurn = 3;
     f.game.live.FigX = -1;
@@ -193,7 +199,8 @@ TEST(Loading, RestoresTheGameDeletesTheFileAndFreesTheSlot) {
     for (std::size_t c : f.game.figureCells) expected.Glass[c] = 0;
     expected.FigY = atSave.FigY - 1;
     EXPECT_EQ(*f.game.restored, expected);
-    EXPECT_EQ(f.game.restored->options, (SavedOptions{true, false, true, false, true, false}));
+    EXPECT_EQ(f.game.restored->options,
+              checked({Option::cbNext, Option::cbRndColor, Option::cbRules}));
     EXPECT_EQ(f.game.loaded, true);
     EXPECT_FALSE(std::filesystem::exists("brikko3.sav"));
     EXPECT_EQ(slotCaptions()[2], "<empty>");
@@ -238,7 +245,8 @@ TEST(Loading, ReadsASlotFileBuiltByteByByteFromItsFirstRecord) {
     EXPECT_EQ(g.Level, 2);
     EXPECT_EQ(g.Glass[127], 7);
     EXPECT_EQ(g.Glass[9], 1);
-    EXPECT_EQ(g.options, (SavedOptions{true, false, true, false, true, true}));
+    EXPECT_EQ(g.options,
+              checked({Option::cbNext, Option::cbRndColor, Option::cbRules, Option::cbDownKey}));
     EXPECT_EQ(g.NextFigNo, 6);
     EXPECT_EQ(g.FigNo, 1);
     EXPECT_EQ(g.FigTurn, 1);
@@ -256,49 +264,20 @@ TEST(Loading, AShortFileRaisesAndIsKept) {
     EXPECT_EQ(readBytes("brikko1.sav").size(), 100u);
 }
 
-TEST(Loading, ADamagedGameIsRefusedAndKept) {
-    struct Case {
-        const char* what;
-        void (*damage)(SavedGame&);
-        bool placeable;
-    } cases[] = {
-        {"figure 7", [](SavedGame& g) { g.FigNo = 7; }, true},
-        {"next figure 9", [](SavedGame& g) { g.NextFigNo = 9; }, true},
-        {"bar with turn 2", [](SavedGame& g) { g.FigNo = 1, g.FigTurn = 2; }, true},
-        {"T with turn -1", [](SavedGame& g) { g.FigNo = 4, g.FigTurn = -1; }, true},
-        {"cell 8", [](SavedGame& g) { g.Glass[40] = 8; }, true},
-        {"interval 0", [](SavedGame& g) { g.Interval = 0; }, true},
-        {"interval 10001", [](SavedGame& g) { g.Interval = 10001; }, true},
-        {"figure does not fit", [](SavedGame&) {}, false},
-    };
-    for (const Case& c : cases) {
-        Fixture f;
-        SaveRecord record{"Broken", f.game.live, 1998};
-        c.damage(record.game);
-        const auto bytes = encodeSaveRecord(record);
-        writeBytes("brikko5.sav", bytes);
-        f.game.placeable = c.placeable;
+TEST(Loading, AGameTheHostRefusesIsKeptWithAWarning) {
+    Fixture f;
+    const auto bytes = encodeSaveRecord(SaveRecord{"Broken", f.game.live, 1998});
+    writeBytes("brikko5.sav", bytes);
+    f.game.placeable = false;
 
-        f.slots.run(kLoad, 5, "Broken");
-        EXPECT_FALSE(f.game.restored) << c.what;
-        EXPECT_EQ(f.game.loaded, false) << c.what;
-        EXPECT_EQ(readBytes("brikko5.sav"), bytes) << c.what;
-        ASSERT_EQ(f.dialogs.notices.size(), 1u) << c.what;
-        EXPECT_EQ(f.dialogs.notices[0],
-                  (Notice{"This saved game is damaged and cannot be loaded.", "BRIKKO",
-                          NoticeIcon::Warning, NoticeOwner::SlotDialog, false}));
-    }
-}
-
-TEST(SavedGameRange, TheSquareKeepsAnyTurnCount) {
-    SavedGame game;
-    game.Interval = 1;
-    game.FigTurn = 5;
-    EXPECT_TRUE(savedGameInRange(game));
-    game.FigNo = 6, game.FigTurn = 3, game.Interval = 10000;
-    EXPECT_TRUE(savedGameInRange(game));
-    game.FigTurn = 4;
-    EXPECT_FALSE(savedGameInRange(game));
+    f.slots.run(kLoad, 5, "Broken");
+    EXPECT_FALSE(f.game.restored);
+    EXPECT_EQ(f.game.loaded, false);
+    EXPECT_EQ(readBytes("brikko5.sav"), bytes);
+    ASSERT_EQ(f.dialogs.notices.size(), 1u);
+    EXPECT_EQ(f.dialogs.notices[0],
+              (Notice{"This saved game is damaged and cannot be loaded.", "BRIKKO",
+                      NoticeIcon::Warning, NoticeOwner::SlotDialog, false}));
 }
 
 } // namespace

@@ -12,9 +12,11 @@ inline void PrintTo(const TopRecord& r, std::ostream* os) {
     *os << "{\"" << r.name << "\", " << r.score << ", " << r.lines << ", " << r.level << "}";
 }
 
+// The checked options as 0 and 1, in the order of Option.
 inline void PrintTo(const SavedOptions& o, std::ostream* os) {
-    *os << "{" << o.cbNext << o.cbColors << o.cbRndColor << o.cbSuper << o.cbRules << o.cbDownKey
-        << "}";
+    *os << "{";
+    for (const Option option : kOptions) *os << o[option];
+    *os << "}";
 }
 
 inline void PrintTo(const SavedGame& g, std::ostream* os) {
