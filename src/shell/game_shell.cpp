@@ -156,11 +156,12 @@ void GameShell::AppRestore(QWidget& gameWindow) {
     fmBoss()->AppRestore(&gameWindow);
 }
 
-std::optional<BossSettings> GameShell::liveBossSettings() const {
+void GameShell::fillBossSettings(WindowSettings& settings) const {
     // Never made: the values read at start go back as they were.
-    if (!fmBoss_) return std::nullopt;
-    return BossSettings{toCp1252(fmBoss_->bossTitle()), toCp1252(fmBoss_->bossIcon()),
-                        fmBoss_->bossEnabled()};
+    if (!fmBoss_) return;
+    settings.BossTitle = toCp1252(fmBoss_->bossTitle());
+    settings.BossIcon = toCp1252(fmBoss_->bossIcon());
+    settings.BossEnabled = fmBoss_->bossEnabled();
 }
 
 } // namespace brikko

@@ -69,7 +69,7 @@ public:
     // WindowShell.
     void AppMinimize(QWidget& gameWindow) override;
     void AppRestore(QWidget& gameWindow) override;
-    std::optional<BossSettings> liveBossSettings() const override;
+    void fillBossSettings(WindowSettings& settings) const override;
 
 private:
     std::unique_ptr<TfmGame> fmGame_;

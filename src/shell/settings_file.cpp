@@ -13,8 +13,8 @@ constexpr std::size_t kTop = 0, kLeft = 4, kEffects = 8, kMusic = 12;
 constexpr std::size_t kTitle = 16, kIcon = 272, kEnabled = 528;
 } // namespace
 
-SettingsRecord decodeSettings(std::span<const std::uint8_t> bytes) {
-    SettingsRecord s;
+WindowSettings decodeSettings(std::span<const std::uint8_t> bytes) {
+    WindowSettings s;
     s.WindowTop = getI32(bytes, kTop);
     s.WindowLeft = getI32(bytes, kLeft);
     s.EffectsOn = getI32(bytes, kEffects) != 0;
@@ -25,7 +25,7 @@ SettingsRecord decodeSettings(std::span<const std::uint8_t> bytes) {
     return s;
 }
 
-std::vector<std::uint8_t> encodeSettings(const SettingsRecord& s) {
+std::vector<std::uint8_t> encodeSettings(const WindowSettings& s) {
     std::vector<std::uint8_t> bytes(kSettingsRecordSize, 0);
     std::span<std::uint8_t> out(bytes);
     putI32(out, kTop, s.WindowTop);
@@ -52,11 +52,11 @@ SettingsFileContents loadSettingsFile(const std::string& path) {
     return SettingsFileContents{decodeSettings(bytes), false};
 }
 
-std::optional<SettingsRecord> readSettingsFile(const std::string& path) {
+std::optional<WindowSettings> readSettingsFile(const std::string& path) {
     return loadSettingsFile(path).record;
 }
 
-void writeSettingsFile(const SettingsRecord& settings, const std::string& path) {
+void writeSettingsFile(const WindowSettings& settings, const std::string& path) {
     writeFileAtomically(path, encodeSettings(settings));
 }
 

@@ -686,11 +686,7 @@ void TfmGame::writeSettings() {
     out.WindowLeft = at.x();
     out.EffectsOn = engine_.State().EffectsOn != kFalse;
     out.MusicOn = engine_.State().MusicOn != kFalse;
-    if (const std::optional<BossSettings> live = shell_.liveBossSettings()) {
-        out.BossTitle = live->title;
-        out.BossIcon = live->icon;
-        out.BossEnabled = live->enabled;
-    }
+    shell_.fillBossSettings(out);
     out.BossTitle = cut255(out.BossTitle);
     out.BossIcon = cut255(out.BossIcon);
     store_->write(out);

@@ -1,6 +1,6 @@
 #pragma once
 // What the game window keeps between runs, and where it keeps it. The window reads the store
-// once when it is created and writes it once when it closes.
+// once when it is created and writes it once when it closes; the settings file holds this record.
 
 #include <cstdint>
 #include <optional>
@@ -17,6 +17,8 @@ struct WindowSettings {
     std::string BossTitle = "MS Word - for example...";
     std::string BossIcon = "Not assigned. MSWORD.ICO - for example...";
     bool BossEnabled = false;
+
+    bool operator==(const WindowSettings&) const = default;
 };
 
 class SettingsStore {

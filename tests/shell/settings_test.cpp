@@ -16,7 +16,7 @@ using testing::TempDir;
 using testing::writeBytes;
 
 TEST(Settings, DefaultsBeforeAnyFileIsRead) {
-    const SettingsRecord s;
+    const WindowSettings s;
     EXPECT_TRUE(s.EffectsOn);
     EXPECT_TRUE(s.MusicOn);
     EXPECT_FALSE(s.BossEnabled);
@@ -26,7 +26,7 @@ TEST(Settings, DefaultsBeforeAnyFileIsRead) {
 
 TEST(Settings, WritesTheRecordByteByByteAndReadsItBack) {
     TempDir dir;
-    SettingsRecord s;
+    WindowSettings s;
     s.WindowTop = -20;
     s.WindowLeft = 0x0102;
     s.MusicOn = false;
@@ -52,7 +52,7 @@ TEST(Settings, WritesTheRecordByteByByteAndReadsItBack) {
 
 TEST(Settings, TextsAreCutTo255Bytes) {
     TempDir dir;
-    SettingsRecord s;
+    WindowSettings s;
     s.BossTitle = std::string(300, 't');
     s.BossIcon = std::string(256, 'i');
     writeSettingsFile(s);
@@ -79,7 +79,7 @@ TEST(Settings, NonZeroFlagsAreOn) {
 
 TEST(Settings, ALongerFileIsReadFromItsFirstRecordAndRewrittenWhole) {
     TempDir dir;
-    SettingsRecord s;
+    WindowSettings s;
     s.WindowTop = 77;
     auto bytes = encodeSettings(s);
     bytes.resize(600, 0x5A);

@@ -124,7 +124,7 @@ TEST_F(StartupTest, RunFromSplashToCloseWritesTheSettings) {
 
     ASSERT_TRUE(fs::exists("brikko.bri"));
     EXPECT_EQ(fs::file_size("brikko.bri"), 532u);
-    const std::optional<SettingsRecord> written = readSettingsFile();
+    const std::optional<WindowSettings> written = readSettingsFile();
     ASSERT_TRUE(written);
     // First start: centred by the design size, switches and boss option at their defaults.
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -191,7 +191,7 @@ TEST_F(StartupTest, AFailedStartLeavesThePlayersFilesOfTheTemporaryNames) {
 
 TEST_F(StartupTest, SettingsThatCannotBeReadAreLeftAsTheyAreAndNothingIsSaid) {
     testing::writeTestArchive();
-    SettingsRecord stored;
+    WindowSettings stored;
     stored.WindowLeft = 11;
     stored.BossTitle = "Mine";
     stored.BossEnabled = true;
