@@ -118,7 +118,7 @@ public:
     void SetRndColorEnabled(bool) override {}
     void AppMinimize(QWidget&) override { ask("AppMinimize"); }
     void AppRestore(QWidget&) override { ask("AppRestore"); }
-    std::optional<BossSettings> liveBossSettings() const override { return std::nullopt; }
+    void fillBossSettings(WindowSettings&) const override {}
 
     std::vector<std::string> asked;
     bool playNewGame = true;
