@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -84,6 +85,35 @@ TEST(BrikkoDialog, CloseBoxClosesAndEscapeOnlyWhereThereIsOne) {
     dialog.show();
     QTest::keyClick(&dialog, Qt::Key_Escape);
     EXPECT_FALSE(dialog.isVisible());
+}
+
+// Whatever the window manager does with a modal dialog, its loop waits for the player, so it
+// goes back to its place: not minimised, maximised or full screen.
+TEST(BrikkoDialog, AModalDialogTakenFromItsPlaceGoesBack) {
+    testing::qtApp();
+    BrikkoDialog dialog(nullptr, QStringLiteral("Load game"), QSize(173, 211),
+                        CaptionStyle::TitleOnly);
+    std::vector<Qt::WindowStates> after;
+    const Qt::WindowState away[] = {Qt::WindowMinimized, Qt::WindowMaximized, Qt::WindowFullScreen};
+    QTimer::singleShot(0, [&] {
+        for (const Qt::WindowState state : away) {
+            dialog.setWindowState(state);
+            QTest::qWait(20);
+            after.push_back(dialog.windowState());
+        }
+        dialog.reject();
+    });
+    dialog.exec();
+    ASSERT_EQ(after.size(), 3u);
+    for (std::size_t i = 0; i < after.size(); ++i)
+        EXPECT_EQ(after[i], Qt::WindowNoState) << "from " << int(away[i]);
+    EXPECT_EQ(dialog.size(), QSize(175, 233));
+
+    // Shown without a loop of its own, it may be anything.
+    dialog.show();
+    dialog.setWindowState(Qt::WindowMinimized);
+    QTest::qWait(20);
+    EXPECT_EQ(dialog.windowState(), Qt::WindowMinimized);
 }
 
 TEST(Fonts, MissingFamiliesFallBackToASans) {

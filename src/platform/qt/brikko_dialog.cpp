@@ -5,6 +5,7 @@
 #include "platform/qt/fonts.h"
 #include "platform/qt/held_keys.h"
 #include "platform/qt/message_box.h"
+#include "platform/qt/modal_window.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -25,6 +26,8 @@ BrikkoDialog::BrikkoDialog(QWidget* parent, const QString& caption, QSize client
     setFont(msSansSerifFont(8));
     setWindowTitle(caption);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    keepAsModalDialog(this, style == CaptionStyle::BarWithCloseBox ? DialogFunctions::MoveAndClose
+                                                                   : DialogFunctions::Move);
     if (style == CaptionStyle::TitleOnly) {
         caption_ = TMSOfficeCaption::makeStandard(this, false);
     } else {

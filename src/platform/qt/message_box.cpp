@@ -2,6 +2,7 @@
 
 #include "platform/qt/caption_bar.h"
 #include "platform/qt/fonts.h"
+#include "platform/qt/modal_window.h"
 #include "platform/qt/text.h"
 
 #include <QApplication>
@@ -100,6 +101,7 @@ public:
         setText(shown);
         if (shown != whole) setDetailedText(whole);
         setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+        keepAsModalDialog(this, DialogFunctions::MoveAndClose);
         setFont(msSansSerifFont(8));
         caption_ = TMSOfficeCaption::makeStandard(this, true);
         caption_->setText(caption);

@@ -1,0 +1,101 @@
+#include "platform/qt/modal_window.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QMetaObject>
+#include <QWidget>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace brikko {
+
+namespace {
+
+Q_LOGGING_CATEGORY(modalWindowLog, "brikko.dialogs")
+
+// The Motif window manager hints, which every X11 window manager reads.
+constexpr std::uint32_t kHintsFunctions = 1;
+constexpr std::uint32_t kHintsDecorations = 2;
+constexpr std::uint32_t kFunctionMove = 4;
+constexpr std::uint32_t kFunctionClose = 32;
+
+// Qt writes the hints of a frameless window with the functions left unstated, which lets the
+// window manager allow everything; this states them, before the window is mapped.
+void stateFunctions(QWidget* dialog, DialogFunctions functions) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !dialog->windowHandle()) return;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection) return;
+    static constexpr char kName[] = "_MOTIF_WM_HINTS";
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(kName)), kName),
+        nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    if (atom == XCB_ATOM_NONE) {
+        qCWarning(modalWindowLog) << "the display has no atom for" << kName;
+        return;
+    }
+    const std::uint32_t allowed =
+        kFunctionMove | (functions == DialogFunctions::MoveAndClose ? kFunctionClose : 0);
+    // flags, functions, decorations (none: the dialog draws its own), input mode, status
+    const std::array<std::uint32_t, 5> hints{kHintsFunctions | kHintsDecorations, allowed, 0, 0, 0};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE,
+                        xcb_window_t(dialog->windowHandle()->winId()), atom, atom, 32,
+                        std::uint32_t(hints.size()), hints.data());
+    xcb_flush(connection);
+}
+
+class ModalWindowKeeper final : public QObject {
+public:
+    ModalWindowKeeper(QWidget* dialog, DialogFunctions functions)
+        : QObject(dialog), dialog_(dialog), functions_(functions) {
+        dialog->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != dialog_) return false;
+        if (event->type() == QEvent::Show && !event->spontaneous()) {
+            stateFunctions(dialog_, functions_);
+        } else if (event->type() == QEvent::WindowStateChange && awayFromItsPlace()) {
+            // Put back once the window manager has done with the change.
+            QMetaObject::invokeMethod(this, &ModalWindowKeeper::putBack, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    static constexpr Qt::WindowStates kAway =
+        Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+
+    bool awayFromItsPlace() const {
+        return dialog_->isVisible() && dialog_->isModal() && (dialog_->windowState() & kAway);
+    }
+
+    void putBack() {
+        if (!awayFromItsPlace()) return;
+        qCInfo(modalWindowLog) << "the window manager took" << dialog_->windowTitle()
+                               << "from its place; it is put back";
+        dialog_->setWindowState(dialog_->windowState() & ~kAway);
+        dialog_->raise();
+        dialog_->activateWindow();
+    }
+
+    QWidget* dialog_;
+    DialogFunctions functions_;
+};
+
+} // namespace
+
+void keepAsModalDialog(QWidget* dialog, DialogFunctions functions) {
+    new ModalWindowKeeper(dialog, functions);
+}
+
+} // namespace brikko

@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# The dialogs and message boxes of the real program on a virtual X display with openbox: what
+# they tell the window manager, that a minimised modal dialog comes back at once, and that the
+# record table's own message stands over the table dialog.
+#   desktop_dialogs_test.sh PROGRAM ARCHIVE CASE
+# Cases: slot-dialog | message-box | table-message
+# Exits 77 (skipped) only when Xvfb, openbox, xdotool or xev is not installed.
+set -euo pipefail
+program=$1 archive=$2 case=$3 argument=
+
+source "$(dirname "${BASH_SOURCE[0]}")/desktop_lib.sh"
+command -v xprop >/dev/null || { echo "SKIP: xprop is not installed"; exit 77; }
+
+folder=$tmp/data
+
+# motif_functions WINDOW: the functions the window states in _MOTIF_WM_HINTS, or "unstated".
+motif_functions() {
+  local values
+  values=$(xprop -id "$1" _MOTIF_WM_HINTS | sed -n 's/^_MOTIF_WM_HINTS([^)]*) = //p' | tr -d ' ')
+  [[ -n $values ]] || { echo "unstated"; return; }
+  local flags functions
+  IFS=, read -r flags functions _ <<<"$values"
+  if (((flags & 1) == 0)); then echo "unstated"; else echo $((functions)); fi
+}
+
+# wm_state WINDOW: Normal, Iconic or Withdrawn, as the window manager sets it.
+wm_state() {
+  xprop -id "$1" WM_STATE 2>/dev/null | sed -n 's/^[[:space:]]*window state: //p'
+}
+
+# states_only WINDOW FUNCTIONS WHAT: the hints state exactly these functions (move 4, close 32),
+# and the window manager offers no maximising.
+states_only() {
+  local stated
+  stated=$(motif_functions "$1")
+  [[ $stated == "$2" ]] || fail "$3 states the functions '$stated' instead of $2"
+  local actions
+  actions=$(xprop -id "$1" _NET_WM_ALLOWED_ACTIONS)
+  [[ $actions != *MAXIMIZE* ]] || fail "$3 may be maximised: $actions"
+}
+
+# comes_back WINDOW WHAT: minimised by the window manager, the modal window is back on view
+# within two seconds, and so is the game window.
+comes_back() {
+  xdotool windowminimize "$1"
+  local state
+  for _ in $(seq 20); do
+    sleep 0.1
+    state=$(wm_state "$1")
+    [[ $state == Normal ]] && break
+  done
+  [[ $state == Normal ]] || fail "$2 stayed $state after being minimised"
+  sleep 0.3
+  [[ $(wm_state "$1") == Normal ]] || fail "$2 was minimised again"
+  [[ $(wm_state "$win") == Normal ]] || fail "the game window stayed $(wm_state "$win")"
+}
+
+# geometry WINDOW: sets X Y WIDTH HEIGHT of the window.
+geometry() {
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+}
+
+case $case in
+  slot-dialog)
+    start_game "$folder"
+    keys F3
+    dialog=$(find_window 10 --onlyvisible --name '^Load game$') || fail "no slot dialog"
+    sleep 0.3
+    states_only "$dialog" 4 "the slot dialog"
+    comes_back "$dialog" "the slot dialog"
+    xdotool windowactivate --sync "$dialog" >/dev/null 2>&1 || true
+    keys Escape
+    sleep 0.3
+    [[ $(wm_state "$dialog") != Normal ]] || fail "the slot dialog did not close"
+    keys F10
+    ended "$game" 10
+    closed_cleanly "$folder"
+    ;;
+  message-box)
+    start_game "$folder"
+    play
+    keys F10
+    box=$(find_window 10 --onlyvisible --name '^BRIKKO Classic Quit$') || fail "no quit question"
+    sleep 0.3
+    states_only "$box" 36 "the quit question"
+    comes_back "$box" "the quit question"
+    xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
+    keys y
+    ended "$game" 10
+    closed_cleanly "$folder"
+    ;;
+  table-message)
+    # No table yet: the table dialog says it made one, over itself, once it is on view.
+    start_game "$folder"
+    keys F6
+    box=$(find_window 10 --onlyvisible --name '^TOP10$') || fail "no message about the table"
+    table=$(find_window 2 --onlyvisible --name '^The table of records$') ||
+      fail "the message came before the table dialog was on view"
+    geometry "$table"
+    tx=$X ty=$Y tw=$WIDTH th=$HEIGHT
+    geometry "$box"
+    cx=$((X + WIDTH / 2)) cy=$((Y + HEIGHT / 2))
+    ((cx >= tx && cx < tx + tw && cy >= ty && cy < ty + th)) ||
+      fail "the message at $X,$Y does not stand over the table dialog at $tx,$ty"
+    stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/^[^#]*# //' | tr -d ' ' | tr , '\n')
+    table_hex=$(printf '0x%x' "$table") box_hex=$(printf '0x%x' "$box")
+    above=$(grep -n -x -e "$table_hex" -e "$box_hex" <<<"$stacking" | tail -n1 | cut -d: -f2)
+    [[ $above == "$box_hex" ]] || fail "the message lies under the table dialog"
+    xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
+    keys Return
+    sleep 0.5
+    xdotool windowactivate --sync "$table" >/dev/null 2>&1 || true
+    keys Return
+    sleep 0.3
+    [[ -f $folder/brikko.top ]] || fail "no table file made"
+    keys F10
+    ended "$game" 10
+    closed_cleanly "$folder"
+    ;;
+  *) fail "unknown case" ;;
+esac
+echo "desktop dialogs: $case passed"
