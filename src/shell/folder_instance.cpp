@@ -1,20 +1,14 @@
 #include "shell/folder_instance.h"
 
-#include <QCryptographicHash>
-#include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QFileInfo>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QRandomGenerator>
 #include <QThread>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/file.h>
+#include <cstdio>
+#include <sys/socket.h>
 #include <unistd.h>
-
-#include "platform/unique_fd.h"
 
 namespace brikko {
 
@@ -22,9 +16,8 @@ namespace {
 
 // How long a second start waits for the running game to answer; it may still be starting.
 constexpr int kAnswerWaitMs = 5000;
+constexpr int kConnectWaitMs = 500;
 constexpr int kRetryMs = 100;
-// A lock file younger than this may be one that a game starting this moment is still writing.
-constexpr qint64 kFreshLockMs = 1000;
 // The longest request line: "raise", a space and an activation token.
 constexpr qint64 kMaxRequest = 512;
 
@@ -43,128 +36,160 @@ QByteArray tokenOf(const QByteArray& line) {
     return token;
 }
 
+// The user of the process at the other end of a local socket (for the connecting side, the one
+// that listens); -1 when it cannot be told.
+long peerUid(qintptr descriptor) {
+    struct ucred credentials {};
+    socklen_t size = sizeof credentials;
+    if (descriptor < 0 ||
+        ::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
+        return -1;
+    return long(credentials.uid);
+}
+
+QString fromLocal(const std::string& text) {
+    return QFile::decodeName(QByteArray::fromStdString(text));
+}
+
+QString currentFolder() {
+    const QString canonical = QDir::current().canonicalPath();
+    return canonical.isEmpty() ? QDir::current().absolutePath() : canonical;
+}
+
 } // namespace
 
 FolderInstance::FolderInstance(QObject* parent)
-    : QObject(parent), folder_(QDir::current().canonicalPath()),
-      lockPath_(QDir(folder_).absoluteFilePath(QString::fromLatin1(kLockName))), lock_(lockPath_) {
-    // A game runs for hours; only a lock whose process is gone counts as stale.
-    lock_.setStaleLockTime(0);
+    : QObject(parent), folder_(currentFolder()), lock_(QFile::encodeName(folder_).toStdString()) {
+    raiseTimer_.setSingleShot(true);
+    connect(&raiseTimer_, &QTimer::timeout, this, &FolderInstance::raiseNow);
 }
 
 FolderInstance::~FolderInstance() {
     release();
 }
 
-QString FolderInstance::serverName(const QString& folder) {
-    const QByteArray hash =
-        QCryptographicHash::hash(QDir(folder).canonicalPath().toUtf8(), QCryptographicHash::Sha256);
-    return QStringLiteral("brikko-%1-%2")
-        .arg(::getuid())
-        .arg(QString::fromLatin1(hash.toHex().left(32)));
-}
-
 FolderInstance::Claim FolderInstance::claim(const QByteArray& activationToken) {
     QElapsedTimer waited;
     waited.start();
+    bool strangerSeen = false;
     for (;;) {
-        if (lock_.tryLock(0)) {
+        switch (lock_.tryTake()) {
+        case FolderLock::Outcome::Taken:
             listen();
+            lock_.publish(serverName_.toStdString());
+            if (lock_.withoutKernelLocks())
+                std::fprintf(stderr,
+                             "brikko: the folder %s has no file locks; a lock left by a game "
+                             "that ended is told by its process\n",
+                             qPrintable(folder_));
             return Claim::Ours;
-        }
-        switch (lock_.error()) {
-        case QLockFile::PermissionError:
+        case FolderLock::Outcome::Unguarded:
             // A folder that takes no new file holds no file of the game either: nothing to
             // guard, and the game reports its own faults there as it always has.
-            if (!QFileInfo::exists(lockPath_)) return Claim::Ours;
-            refusal_ = QStringLiteral("BRIKKO can't start. The lock file %1 cannot be read, so "
-                                      "another game may be using the folder %2.")
-                           .arg(lockPath_, folder_);
+            std::fprintf(stderr, "brikko: %s\n", lock_.reason().c_str());
+            return Claim::Ours;
+        case FolderLock::Outcome::Refused:
+            refusal_ = QStringLiteral("BRIKKO can't start. ") + fromLocal(lock_.reason());
             return Claim::Refused;
-        case QLockFile::LockFailedError:
-            switch (holder()) {
-            case Holder::Unknown:
-                refusal_ = QStringLiteral("BRIKKO can't start. The lock file %1 cannot be read, "
-                                          "so another game may be using the folder %2.")
-                               .arg(lockPath_, folder_);
-                return Claim::Refused;
-            case Holder::None: {
-                // No live process holds it: a file that is not a lock of ours, or one whose
-                // process vanished under another name. One written this moment may be a game
-                // starting, so only an older one is taken over.
-                const qint64 age =
-                    QFileInfo(lockPath_).lastModified().msecsTo(QDateTime::currentDateTime());
-                if (qAbs(age) < kFreshLockMs) break;
-                if (!lock_.removeStaleLockFile()) {
-                    refusal_ = QStringLiteral("BRIKKO can't start. The old lock file %1 cannot be "
-                                              "removed from the folder %2.")
-                                   .arg(lockPath_, folder_);
-                    return Claim::Refused;
-                }
-                continue;
-            }
-            case Holder::Live:
-                if (askToRaise(activationToken)) return Claim::HandedOver;
+        case FolderLock::Outcome::Held: {
+            const QString name = fromLocal(lock_.holderSocket());
+            if (name.isEmpty()) break; // a game still starting names its socket in a moment
+            switch (askToRaise(name, activationToken)) {
+            case Answer::Raised:
+                return Claim::HandedOver;
+            case Answer::Stranger:
+                if (!strangerSeen)
+                    std::fprintf(stderr,
+                                 "brikko: the socket %s named in %s belongs to another user; "
+                                 "it is not asked\n",
+                                 qPrintable(name), lock_.path().c_str());
+                strangerSeen = true;
+                break;
+            case Answer::Silent:
                 break;
             }
             break;
-        case QLockFile::UnknownError:
-        case QLockFile::NoError:
-            refusal_ = QStringLiteral("BRIKKO can't start. The lock file %1 cannot be made in "
-                                      "the folder %2.")
-                           .arg(lockPath_, folder_);
-            return Claim::Refused;
+        }
         }
         if (waited.elapsed() >= kAnswerWaitMs) {
-            refusal_ = QStringLiteral("BRIKKO can't start. Another program holds the lock file "
-                                      "%1 and does not answer. Close it, or delete that file if "
-                                      "no game runs in the folder %2.")
-                           .arg(lockPath_, folder_);
+            const QString path = fromLocal(lock_.path());
+            refusal_ = strangerSeen
+                           ? QStringLiteral("BRIKKO can't start. The game holding the lock file "
+                                            "%1 cannot be reached: another user holds its "
+                                            "socket. Close that game, or delete that file if no "
+                                            "game runs in the folder %2.")
+                                 .arg(path, folder_)
+                           : QStringLiteral("BRIKKO can't start. Another program holds the lock "
+                                            "file %1 and does not answer. Close it, or delete "
+                                            "that file if no game runs in the folder %2.")
+                                 .arg(path, folder_);
             return Claim::Refused;
         }
         QThread::msleep(kRetryMs);
     }
 }
 
-FolderInstance::Holder FolderInstance::holder() const {
-    // A running game keeps an exclusive flock on its lock file (QLockFile takes one); the
-    // kernel drops it when the process ends, however it ends.
-    UniqueFd fd(::open(QFile::encodeName(lockPath_).constData(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) return errno == ENOENT ? Holder::None : Holder::Unknown;
-    if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) return Holder::None;
-    return errno == EWOULDBLOCK ? Holder::Live : Holder::Unknown;
-}
-
-bool FolderInstance::askToRaise(const QByteArray& activationToken) const {
+FolderInstance::Answer FolderInstance::askToRaise(const QString& name,
+                                                  const QByteArray& activationToken) const {
     QLocalSocket socket;
     socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
-    socket.connectToServer(serverName(folder_));
-    if (!socket.waitForConnected(kRetryMs * 5)) return false;
+    socket.connectToServer(name);
+    if (!socket.waitForConnected(kConnectWaitMs)) return Answer::Silent;
+    // Anyone may listen on an abstract name: only a game of this user is told anything.
+    if (peerUid(socket.socketDescriptor()) != long(::geteuid())) return Answer::Stranger;
     socket.write(requestLine(activationToken));
-    if (!socket.waitForBytesWritten(kAnswerWaitMs)) return false;
+    if (!socket.waitForBytesWritten(kAnswerWaitMs)) return Answer::Silent;
     QElapsedTimer waited;
     waited.start();
     while (!socket.canReadLine() && waited.elapsed() < kAnswerWaitMs)
         if (!socket.waitForReadyRead(int(kAnswerWaitMs - waited.elapsed()))) break;
-    return socket.readLine(kMaxRequest).trimmed() == "ok";
+    return socket.readLine(kMaxRequest).trimmed() == "ok" ? Answer::Raised : Answer::Silent;
 }
 
 void FolderInstance::listen() {
+    // A name nobody can guess before the game takes it, so nobody can hold it first; the lock
+    // file tells it to the next start.
+    QString random;
+    for (int i = 0; i < 4; ++i)
+        random +=
+            QString::number(QRandomGenerator::system()->generate(), 16).rightJustified(8, '0');
+    serverName_ = QStringLiteral("brikko-%1-%2").arg(::geteuid()).arg(random);
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::AbstractNamespaceOption);
+    server_->setMaxPendingConnections(kMaxClients);
+    connect(server_, &QLocalServer::newConnection, this, &FolderInstance::accept);
     // Without the socket the game still runs; a second start then waits and says so.
-    if (!server_->listen(serverName(folder_))) return;
-    connect(server_, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* client = server_->nextPendingConnection()) {
-            connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
-            connect(client, &QLocalSocket::readyRead, this, &FolderInstance::answer);
-        }
-    });
+    if (!server_->listen(serverName_)) {
+        std::fprintf(stderr, "brikko: the game's socket cannot be opened: %s\n",
+                     qPrintable(server_->errorString()));
+        serverName_.clear();
+    }
 }
 
-void FolderInstance::answer() {
-    auto* client = qobject_cast<QLocalSocket*>(sender());
-    if (!client) return;
+void FolderInstance::accept() {
+    while (QLocalSocket* client = server_->nextPendingConnection()) {
+        const long uid = peerUid(client->socketDescriptor());
+        if (uid != long(::geteuid()) || clients_ >= kMaxClients) {
+            if (uid != long(::geteuid()) && !strangerLogged_) {
+                std::fprintf(stderr, "brikko: the game does not answer user %ld\n", uid);
+                strangerLogged_ = true;
+            }
+            client->abort();
+            client->deleteLater();
+            continue;
+        }
+        ++clients_;
+        connect(client, &QObject::destroyed, this, [this] { --clients_; });
+        connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
+        connect(client, &QLocalSocket::readyRead, this, [this, client] { answer(client); });
+        QTimer::singleShot(kIdleMs, client, [client] {
+            client->abort();
+            client->deleteLater();
+        });
+    }
+}
+
+void FolderInstance::answer(QLocalSocket* client) {
     if (!client->canReadLine()) {
         if (client->bytesAvailable() > kMaxRequest) client->abort(); // no request of ours
         return;
@@ -173,18 +198,35 @@ void FolderInstance::answer() {
     if (line.startsWith("raise")) {
         client->write("ok\n");
         client->flush();
-        emit raiseRequested(tokenOf(line));
+        requestRaise(tokenOf(line));
     }
     client->disconnectFromServer();
 }
 
+void FolderInstance::requestRaise(const QByteArray& activationToken) {
+    pendingToken_ = activationToken;
+    if (raiseTimer_.isActive()) return; // the raise already due takes this token
+    const qint64 since = lastRaise_.isValid() ? lastRaise_.elapsed() : kRaiseGapMs;
+    if (since >= kRaiseGapMs)
+        raiseNow();
+    else
+        raiseTimer_.start(int(kRaiseGapMs - since));
+}
+
+void FolderInstance::raiseNow() {
+    lastRaise_.start();
+    emit raiseRequested(pendingToken_);
+}
+
 void FolderInstance::release() {
+    raiseTimer_.stop();
     if (server_) {
         server_->close();
         delete server_;
         server_ = nullptr;
     }
-    lock_.unlock();
+    serverName_.clear();
+    lock_.release();
 }
 
 } // namespace brikko

@@ -240,8 +240,7 @@ TEST_F(FolderInstanceTest, AnotherFolderIsNotHeld) {
     testing::TempDir other;
     FolderInstance second;
     EXPECT_EQ(second.claim(), FolderInstance::Claim::Ours);
-    EXPECT_NE(FolderInstance::serverName(dir.path().c_str()),
-              FolderInstance::serverName(other.path().c_str()));
+    EXPECT_NE(first.serverName(), second.serverName());
 }
 
 TEST_F(FolderInstanceTest, LeftoversThatNoLiveProcessHoldsAreTakenOver) {
@@ -293,7 +292,7 @@ TEST_F(FolderInstanceTest, AStrangerOnTheSocketRaisesNothing) {
 
     QLocalSocket stranger;
     stranger.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
-    stranger.connectToServer(FolderInstance::serverName(dir.path().c_str()));
+    stranger.connectToServer(first.serverName());
     ASSERT_TRUE(stranger.waitForConnected(1000));
     stranger.write(QByteArray(2000, 'x'));
     stranger.flush();
