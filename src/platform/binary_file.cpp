@@ -204,8 +204,10 @@ void removeWriteLeftovers(const std::string& path) noexcept {
             UniqueFd fd(::openat(dirFd, entry->d_name,
                                  O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
             if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-            // A write still running in another copy of the program holds the lock.
-            if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) ::unlinkat(dirFd, entry->d_name, 0);
+            // A write still running in another copy of the program holds the lock. Where the
+            // file system has no locks, the folder's lock file keeps other copies out already.
+            if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0 || errno == ENOLCK)
+                ::unlinkat(dirFd, entry->d_name, 0);
         }
     } catch (...) {
         // Leftovers that stay are harmless; the start goes on.
