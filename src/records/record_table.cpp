@@ -30,6 +30,12 @@ TableTexts tableTexts(const TopTable& table, int gameTag) {
     return texts;
 }
 
+// A name of spaces alone (a held Space, say) shows as a blank place: it counts as empty. 0xA0
+// is the no-break space of Windows-1252.
+bool isAcceptableName(std::string_view name) {
+    return name.find_first_not_of(" \t\xA0") != std::string_view::npos;
+}
+
 bool isReadFailure(const IoError& error) {
     return error.fault() == IoFault::ReadBeyondEnd || error.fault() == IoFault::DiskReadError;
 }
@@ -80,7 +86,13 @@ void RecordTable::TestTable(std::int32_t Score, std::int32_t Lines, std::int32_t
 
     ui_.setGameTag(0);
     const int place = resultPlace(table, Score);
-    if (place != 0) enterResult(table, place, ui_.askName(), Score, Lines, Level);
+    if (place != 0) {
+        const std::string name = ui_.askName();
+        // The dialog closes by itself only on a name it accepts. Ended from outside (the session
+        // closing under it) over an edit it would refuse, the table stays as it is.
+        if (!isAcceptableName(name)) return;
+        enterResult(table, place, name, Score, Lines, Level);
+    }
     writeTopFile(table, path_);
 
     // The mark is set only once the file holds the result, and cleared whatever happens.
@@ -146,9 +158,7 @@ void RecordTable::bbAddClick() {
 }
 
 bool RecordTable::acceptName(std::string_view name) {
-    // A name of spaces alone (a held Space, say) shows as a blank place: it counts as empty.
-    // 0xA0 is the no-break space of Windows-1252.
-    if (name.find_first_not_of(" \t\xA0") != std::string_view::npos) return true;
+    if (isAcceptableName(name)) return true;
     showNotice(NoticeOwner::NameDialog, NoticeIcon::Warning, "Enter Your name, please...");
     return false;
 }

@@ -35,7 +35,8 @@ public:
     // TfmFinal, modal, its label showing `text`.
     virtual void showResult(const std::string& text) = 0;
     // TfmName, modal (its showing starts the congratulation sound); returns the name edit's text
-    // as Windows-1252 bytes. The edit keeps its text for the next record holder.
+    // as Windows-1252 bytes, also when the dialog was ended from outside. The edit keeps its text
+    // for the next record holder.
     virtual std::string askName() = 0;
     // TfmGame.sbTableClick: shows the table dialog modally (its showing rewinds the
     // congratulation sound and starts the table sound; its activation calls FormActivate).
@@ -55,8 +56,10 @@ public:
         : ui_(ui), path_(std::move(path)) {}
 
     // Game over: the result dialog, the result entered where it belongs (asking the name), the
-    // file rewritten and the table shown with the new place marked. Raises IoError when the
-    // table file cannot be read whole or written; the result is then not entered.
+    // file rewritten and the table shown with the new place marked. A name the name dialog
+    // would refuse, left in it when the dialog was ended from outside, enters nothing and leaves
+    // the file alone. Raises IoError when the table file cannot be read whole or written; the
+    // result is then not entered.
     void TestTable(std::int32_t Score, std::int32_t Lines, std::int32_t Level);
 
     // Says the table file was not found and (re)creates it with ten empty places.

@@ -184,6 +184,20 @@ TEST(GameOver, ResultsTakeTheirPlaces) {
     }
 }
 
+TEST(GameOver, ANameDialogEndedOverANameItWouldRefuseEntersNothing) {
+    // The session closing under the name dialog ends it with whatever its edit holds.
+    for (const char* left : {"", "   "}) {
+        Fixture f;
+        writeTopFile(tableOf({900, 800, 600, 500, 400, 300, 200, 150, 120, 110}));
+        const auto before = readBytes("brikko.top");
+        f.ui.name = left;
+        f.records.TestTable(1000, 7, 3);
+        EXPECT_EQ(readBytes("brikko.top"), before) << '"' << left << '"';
+        EXPECT_EQ(f.ui.events, (std::vector<std::string>{"result", "name"}));
+        EXPECT_EQ(f.ui.gameTag, 0);
+    }
+}
+
 TEST(GameOver, WrongMarkerEntersNothingAndTheDialogThenRecreatesTheFile) {
     Fixture f;
     TopTable table = tableOf({900, 800});
