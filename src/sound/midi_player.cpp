@@ -15,13 +15,6 @@ namespace brikko {
 
 namespace {
 
-// The loader leaves the first moments after Open to the rest of the program's start-up, which
-// its work would slow; a Play cuts the wait short, though not below the shorter delay: at
-// start-up the music is played right after it is opened, and loading the synthesizer's
-// libraries and sound font then would hold up the game window's first paint.
-constexpr auto kLoadDelay = std::chrono::milliseconds(500);
-constexpr auto kPlayedLoadDelay = std::chrono::milliseconds(100);
-
 // Music files are small; anything bigger is not one.
 constexpr std::size_t kMaxFileBytes = 16 << 20;
 
@@ -105,8 +98,8 @@ void MidiPlayer::load(MidiFile music, std::string soundFont, double sampleRate) 
     {
         const auto opened = std::chrono::steady_clock::now();
         std::unique_lock lock(mutex_);
-        wake_.wait_for(lock, kLoadDelay, [this] { return closing_ || synth_->wanted; });
-        wake_.wait_until(lock, opened + kPlayedLoadDelay, [this] { return closing_; });
+        wake_.wait_for(lock, loadDelay_, [this] { return closing_ || synth_->wanted; });
+        wake_.wait_until(lock, opened + playedLoadDelay_, [this] { return closing_; });
         if (closing_) return;
     }
     std::unique_ptr<MusicSynth> engine;
@@ -295,6 +288,12 @@ void MidiPlayer::setGain(float gain) {
 void MidiPlayer::setSoundFont(std::string path) {
     std::lock_guard lock(mutex_);
     soundFont_ = std::move(path);
+}
+
+void MidiPlayer::setLoadDelays(std::chrono::milliseconds delay, std::chrono::milliseconds played) {
+    std::lock_guard lock(mutex_);
+    loadDelay_ = delay;
+    playedLoadDelay_ = played;
 }
 
 } // namespace brikko

@@ -28,6 +28,12 @@ public:
     // The synthesizer's gain: a busy arrangement (four parts, chords, drums) peaks about 3 dB
     // under full scale, so the music sits under the effects without clipping.
     static constexpr float kDefaultGain = 0.3f;
+    // The loader leaves the first moments after Open to the rest of the program's start-up,
+    // which its work would slow; a Play cuts the wait short, though not below the shorter
+    // delay: at start-up the music is played right after it is opened, and loading the
+    // synthesizer's libraries and sound font then would hold up the game window's first paint.
+    static constexpr std::chrono::milliseconds kLoadDelay{500};
+    static constexpr std::chrono::milliseconds kPlayedLoadDelay{100};
 
     // The synthesizers come from `synths`, which outlives the player.
     MidiPlayer(AudioDevice& device, SynthMaker& synths);
@@ -36,8 +42,7 @@ public:
     ~MidiPlayer() override;
 
     // Fails at once on a missing or damaged file, and with NoSoundFontError when there is no
-    // sound font. Position and
-    // Length are valid on return; Play may be called straight away.
+    // sound font. Position and Length are valid on return; Play may be called straight away.
     void Open() override;
     // Waits for the synthesizer should it still be in the making.
     void Close() override;
@@ -58,6 +63,9 @@ public:
     void setGain(float gain);
     // The sound font the next Open uses; unless one is set, each Open takes findSoundFont()'s.
     void setSoundFont(std::string path);
+    // Changes how long the loader waits before it makes the synthesizer: `delay` without a
+    // Play, `played` at the least (kLoadDelay and kPlayedLoadDelay unless changed).
+    void setLoadDelays(std::chrono::milliseconds delay, std::chrono::milliseconds played);
 
     // Has the synthesizer of the open file made now and waits until it is made or has failed,
     // at most the timeout. True when it is ready to sound.
@@ -76,8 +84,9 @@ private:
 
     AudioDevice& device_;
     SynthMaker& synths_;
-    // Guards synth_, gain_ and the play state against the audio thread and the loader. Never
-    // held while calling into the mixer, which holds its own lock while the music renders.
+    // Guards synth_, gain_, the load delays and the play state against the audio thread and the
+    // loader. Never held while calling into the mixer, which holds its own lock while the music
+    // renders.
     mutable std::mutex mutex_;
     std::condition_variable settled_; // the loader has finished, one way or the other
     std::condition_variable wake_;    // the loader is to begin at once, or to give up
@@ -85,6 +94,8 @@ private:
     std::unique_ptr<Synth> synth_;
     float gain_ = kDefaultGain;
     std::string soundFont_; // empty: findSoundFont() at each Open
+    std::chrono::milliseconds loadDelay_ = kLoadDelay;
+    std::chrono::milliseconds playedLoadDelay_ = kPlayedLoadDelay;
     // Makes the synthesizer of the open file; joined by Close.
     std::thread loader_;
 };
