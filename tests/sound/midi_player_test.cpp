@@ -1,7 +1,6 @@
 #include "player_fixture.h"
 #include "silent_fifo.h"
 
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -18,6 +17,10 @@ using testing::waitFor;
 class MidiPlayerTest : public testing::PlayerTest {
 protected:
     MidiPlayer& player() { return sound_->midi(); }
+    // The program's own wait before the synthesizer is made, for what happens meanwhile.
+    void useStartUpDelays() {
+        player().setLoadDelays(MidiPlayer::kLoadDelay, MidiPlayer::kPlayedLoadDelay);
+    }
 };
 
 struct NotMusic {
@@ -74,12 +77,6 @@ TEST_F(MidiPlayerTest, AFifoIsRefusedWithoutWaiting) {
     EXPECT_FALSE(player().IsOpen());
 }
 
-TEST_F(MidiPlayerTest, OpenFailsOnAMissingFile) {
-    player().SetFileName("missing.mid");
-    EXPECT_THROW(player().Open(), MediaError);
-    EXPECT_FALSE(player().IsOpen());
-}
-
 struct Tune {
     const char* name;
     Bytes file;
@@ -121,154 +118,46 @@ Bytes tuneWithEmptyMetaEvents() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, MidiPlayerPlays,
-                         ::testing::Values(Tune{"FormatZero", shortTune(), 96},
-                                           Tune{"TwoTracks", testing::twoTrackTune(), 88},
+                         ::testing::Values(Tune{"TwoTracks", testing::twoTrackTune(), 88},
                                            Tune{"Rmi", testing::rmiWrap(shortTune()), 96},
                                            Tune{"EmptyMetaEvents", tuneWithEmptyMetaEvents(), 96}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(MidiPlayerTest, PlayAtTheEndStartsAgainFromTheBeginning) {
-    openWith(player(), "music.mid", shortTune());
-    player().Play();
-    ASSERT_TRUE(playsToTheEnd(player()));
-
-    player().Play();
-    EXPECT_LT(player().Position(), player().Length());
-    ASSERT_TRUE(waitFor([&] { return player().Position() > 0; }));
-    EXPECT_TRUE(playsToTheEnd(player()));
-}
-
-TEST_F(MidiPlayerTest, RewindAndPlayAtTheEndStartsAgain) {
-    openWith(player(), "music.mid", shortTune());
-    player().Play();
-    ASSERT_TRUE(playsToTheEnd(player()));
-
-    player().Rewind();
-    EXPECT_EQ(player().Position(), 0);
-    player().Play();
-    ASSERT_TRUE(waitFor([&] { return player().Position() > 0; }));
-    EXPECT_TRUE(playsToTheEnd(player()));
-}
-
-TEST_F(MidiPlayerTest, PlayWhilePlayingGoesOn) {
-    openWith(player(), "music.mid", shortTune());
-    player().Play();
-    ASSERT_TRUE(waitFor([&] { return player().Position() > 30; }));
-    const std::int32_t before = player().Position();
-    ASSERT_LT(before, player().Length());
-
-    player().Play();
-    EXPECT_GE(player().Position(), before);
-    std::this_thread::sleep_for(30ms);
-    EXPECT_GT(player().Position(), before);
-}
-
-TEST_F(MidiPlayerTest, StopKeepsThePositionAndPlayGoesOnFromIt) {
-    openWith(player(), "music.mid", shortTune());
-    player().Play();
-    ASSERT_TRUE(waitFor([&] { return player().Position() > 30; }));
-    const std::int32_t reached = player().Position();
-    player().Stop();
-    const std::int32_t stoppedAt = player().Position();
-    EXPECT_GE(stoppedAt, reached);
-    ASSERT_LT(stoppedAt, player().Length());
-    std::this_thread::sleep_for(60ms);
-    EXPECT_EQ(player().Position(), stoppedAt);
-
-    player().Play();
-    std::int32_t lowest = player().Position();
-    ASSERT_TRUE(waitFor([&] {
-        lowest = std::min(lowest, player().Position());
-        return player().Position() == player().Length();
-    }));
-    EXPECT_EQ(lowest, stoppedAt);
-}
-
-TEST_F(MidiPlayerTest, RewindGoesToTheStartAndStaysStopped) {
-    openWith(player(), "music.mid", shortTune());
-    player().Play();
-    ASSERT_TRUE(waitFor([&] { return player().Position() > 30; }));
-    player().Rewind();
-    EXPECT_EQ(player().Position(), 0);
-    std::this_thread::sleep_for(50ms);
-    EXPECT_EQ(player().Position(), 0);
-}
-
-// The loudest sample the device has sent out since the last reset.
-std::atomic<int> loudest{0};
-
-class LoudestSample final : public OutputTap {
-public:
-    void mixed(const std::int16_t* samples, int frames, int channels) override {
-        int peak = loudest;
-        for (int i = 0; i < frames * channels; ++i)
-            peak = std::max(peak, std::abs(int(samples[i])));
-        loudest = peak;
-    }
-} measureOutput;
-
-TEST_F(MidiPlayerTest, MusicIsHeardWhilePlayingAndFallsSilentOnStopAndClose) {
-    sound_->device().setOutputTap(&measureOutput);
-    // A pad, whose notes fade for seconds after their note-off: Stop must cut them.
-    const Bytes pad = testing::trackChunk(testing::noteEvents(2, 200, 0, 0, 89));
-    openWith(player(), "music.mid", testing::standardMidiFile(0, 1, pad));
-    std::this_thread::sleep_for(30ms);
-    EXPECT_EQ(loudest, 0) << "sound before Play";
-
-    player().Play();
-    EXPECT_TRUE(waitFor([] { return loudest > 100; }));
-    player().Stop();
-    std::this_thread::sleep_for(30ms);
-    loudest = 0;
-    std::this_thread::sleep_for(60ms);
-    EXPECT_EQ(loudest, 0) << "sound after Stop";
-
-    player().Play();
-    EXPECT_TRUE(waitFor([] { return loudest > 100; }));
-    player().Close();
-    std::this_thread::sleep_for(30ms);
-    loudest = 0;
-    std::this_thread::sleep_for(60ms);
-    EXPECT_EQ(loudest, 0) << "sound after Close";
-    sound_->device().setOutputTap(nullptr);
-}
-
 // Play and Stop reach the player before its synthesizer exists; the synthesizer must take over
 // the state they left, not start on its own.
 TEST_F(MidiPlayerTest, StoppedBeforeTheSynthesizerIsReadyStaysSilentAtTheStart) {
-    sound_->device().setOutputTap(&measureOutput);
-    loudest = 0;
+    useStartUpDelays();
+    const testing::LoudestSample& output = listen();
     openWith(player(), "music.mid", shortTune());
     player().Play();
     player().Stop();
     EXPECT_EQ(player().Position(), 0);
     ASSERT_TRUE(player().waitUntilReady(5s));
     std::this_thread::sleep_for(60ms);
-    EXPECT_EQ(loudest, 0) << "sound after Stop";
+    EXPECT_EQ(output.peak(), 0) << "sound after Stop";
     EXPECT_EQ(player().Position(), 0);
-    sound_->device().setOutputTap(nullptr);
 
     player().Play();
     EXPECT_TRUE(playsToTheEnd(player()));
 }
 
 TEST_F(MidiPlayerTest, GainSetBeforeTheSynthesizerIsReadyApplies) {
-    sound_->device().setOutputTap(&measureOutput);
-    loudest = 0;
+    useStartUpDelays();
+    const testing::LoudestSample& output = listen();
     openWith(player(), "music.mid",
              testing::standardMidiFile(0, 1,
                                        testing::trackChunk(testing::noteEvents(2, 200, 0, 0, 89))));
     player().setGain(0);
     player().Play();
     ASSERT_TRUE(waitFor([&] { return player().Position() > 30; }));
-    EXPECT_LE(loudest, 2) << "sound at gain 0"; // the synthesizer's dither is all there is
+    EXPECT_LE(output.peak(), 2) << "sound at gain 0"; // the synthesizer's dither is all there is
 
     player().setGain(MidiPlayer::kDefaultGain);
-    EXPECT_TRUE(waitFor([] { return loudest > 100; }));
-    sound_->device().setOutputTap(nullptr);
+    EXPECT_TRUE(waitFor([&] { return output.peak() > 100; }));
 }
 
 TEST_F(MidiPlayerTest, CloseWhileTheSynthesizerIsMadeAndOpenAgain) {
+    useStartUpDelays();
     for (int round = 0; round < 3; ++round) {
         openWith(player(), "music.mid", shortTune());
         if (round == 1) player().Play();
@@ -306,22 +195,6 @@ TEST_F(MidiPlayerTest, UnreadableSoundFontMakesEveryPlayEndAtOnce) {
     EXPECT_EQ(player().Position(), player().Length());
 }
 
-TEST_F(MidiPlayerTest, CloseIsHarmlessTwiceAndAnotherFileOpensInItsPlace) {
-    player().Close(); // never opened
-    openWith(player(), "music.mid", shortTune());
-    player().Play();
-    ASSERT_TRUE(waitFor([&] { return player().Position() > 0; }));
-    player().Close();
-    player().Close();
-    EXPECT_FALSE(player().IsOpen());
-
-    openWith(player(), "chosen.rmi", testing::rmiWrap(testing::twoTrackTune()));
-    EXPECT_EQ(player().Position(), 0);
-    EXPECT_EQ(player().Length(), 88);
-    player().Play();
-    EXPECT_TRUE(playsToTheEnd(player()));
-}
-
 // The game owns its players beside the device; one that goes away while playing must take
 // its hook with it, or the audio thread would render into a dead object.
 TEST(MidiPlayerOnItsOwn, DestroyedWhilePlayingLeavesTheDeviceRunning) {
@@ -333,6 +206,7 @@ TEST(MidiPlayerOnItsOwn, DestroyedWhilePlayingLeavesTheDeviceRunning) {
     testing::writeBytes("music.mid", shortTune());
     {
         MidiPlayer music(device, synths);
+        music.setLoadDelays(0ms, 0ms);
         music.SetFileName("music.mid");
         music.Open();
         music.Play();

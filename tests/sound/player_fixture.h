@@ -1,5 +1,6 @@
 #pragma once
-// A fresh temporary folder and an open sound system on SDL's dummy driver for each test.
+// A fresh temporary folder and an open sound system on SDL's dummy driver for each test, with
+// the music loading as soon as it is opened, and a measure of what the device sends out.
 
 #include "sound/fluid_synth.h"
 #include "sound/sound_system.h"
@@ -9,10 +10,29 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 
 namespace brikko::testing {
+
+// The loudest sample the device has sent out since the last reset.
+class LoudestSample final : public OutputTap {
+public:
+    void mixed(const std::int16_t* samples, int frames, int channels) override {
+        int peak = loudest_;
+        for (int i = 0; i < frames * channels; ++i)
+            peak = std::max(peak, std::abs(int(samples[i])));
+        loudest_ = peak;
+    }
+    int peak() const { return loudest_; }
+    void reset() { loudest_ = 0; }
+
+private:
+    std::atomic<int> loudest_{0};
+};
 
 class PlayerTest : public ::testing::Test {
 protected:
@@ -21,6 +41,9 @@ protected:
         ::setenv("SDL_AUDIODRIVER", "dummy", 0);
         sound_ = std::make_unique<SoundSystem>(synths_);
         ASSERT_TRUE(sound_->deviceOpen()) << sound_->deviceError();
+        // The delays leave the program's start-up alone; here they would only make each test
+        // wait. The tests of what happens before the synthesizer is ready set them back.
+        sound_->midi().setLoadDelays(std::chrono::milliseconds(0), std::chrono::milliseconds(0));
     }
 
     // Writes the bytes to a file, gives the player that file and opens it.
@@ -35,7 +58,16 @@ protected:
         return waitFor([&] { return player.Position() == player.Length(); });
     }
 
+    // The output from now on, measured from silence.
+    LoudestSample& listen() {
+        output_.reset();
+        sound_->device().setOutputTap(&output_);
+        return output_;
+    }
+
     TempDir dir_;
+    // Outlives the device, which may still hold it.
+    LoudestSample output_;
     LinkedSynthMaker synths_;
     std::unique_ptr<SoundSystem> sound_;
 };
