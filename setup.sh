@@ -45,8 +45,8 @@ build() {
 }
 
 # every_test [ci-]: builds and runs the plain tests, the AddressSanitizer + UndefinedBehaviorSanitizer
-# tests with the short fuzz runs, and the sound and window tests under ThreadSanitizer; with ci-,
-# through CI's presets, which treat warnings as errors.
+# tests with the short fuzz runs, and the tests under ThreadSanitizer (all but the few its preset
+# leaves out); with ci-, through CI's presets, which treat warnings as errors.
 every_test() {
   local ci=${1:-}
   build "${ci}dev"
@@ -91,23 +91,19 @@ case "${1:-play}" in
     build dev --target brikko
     exec build/brikko-launcher
     ;;
-  test)
+  test | ci)
     install_missing
-    if [[ -n ${BRIKKO_CI:-} ]]; then # CI: the same tests behind its guard rails
+    # CI, asked for by name or by BRIKKO_CI on the test command: the same tests behind its guard
+    # rails.
+    if [[ $1 == ci || -n ${BRIKKO_CI:-} ]]; then
       check_sources
       every_test ci-
       echo "setup: CI passed: format, warnings as errors, every test plain and with sanitizers"
-      exit 0
+    else
+      every_test
+      echo "setup: every test passed: plain, with AddressSanitizer + UndefinedBehaviorSanitizer," \
+        "and with ThreadSanitizer"
     fi
-    every_test
-    echo "setup: every test passed: plain, with AddressSanitizer + UndefinedBehaviorSanitizer," \
-      "and the sound and window tests with ThreadSanitizer"
-    ;;
-  ci)
-    install_missing
-    check_sources
-    every_test ci-
-    echo "setup: CI passed: format, warnings as errors, every test plain and with sanitizers"
     ;;
   *)
     echo "usage: $0 play|test|build|package|ci" >&2
