@@ -10,13 +10,18 @@
 #include "temp_dir.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QFontInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QTreeView>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -257,6 +262,85 @@ TEST(FileChooser, CurrentDirectoryIsSetBackAfterBrowsing) {
     EXPECT_THROW(chooseOpenFile(request), std::runtime_error);
     EXPECT_EQ(std::filesystem::current_path(), here);
     setFileChooser(previous);
+}
+
+// What the real chooser shows once it has read its folder, then closed with the size given.
+struct ChooserLook {
+    bool read = false;
+    QSize size;
+    std::vector<std::string> cut; // the size, type and date cells their columns are too narrow for
+    int columnsWidth = 0;
+    int viewWidth = 0;
+    int nameWidth = 0;
+    int nameWanted = 0;
+};
+
+ChooserLook lookAtChooser(QSize leaveAt) {
+    ChooserLook look;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        if (!view || !view->model()) return;
+        const QModelIndex root = view->rootIndex();
+        if (view->model()->rowCount(root) < 4) return; // still reading the folder
+        QTest::qWait(50);                              // the columns take their widths
+        poll.stop();
+        look.read = true;
+        look.size = dialog->size();
+        const QHeaderView* header = view->header();
+        for (int row = 0; row < view->model()->rowCount(root); ++row) {
+            for (int column = 1; column < header->count(); ++column) {
+                const QModelIndex index = view->model()->index(row, column, root);
+                if (header->sectionSize(column) < view->sizeHintForIndex(index).width())
+                    look.cut.push_back(index.data().toString().toStdString());
+            }
+        }
+        look.nameWidth = header->sectionSize(0);
+        look.nameWanted = view->fontMetrics().averageCharWidth() * 24;
+        look.columnsWidth = header->length();
+        look.viewWidth = view->viewport()->width();
+        dialog->resize(leaveAt);
+        dialog->reject();
+    });
+    poll.start();
+    OpenFileRequest request;
+    request.title = QStringLiteral("Select file for play...");
+    request.filter = QStringLiteral("All files (*)");
+    request.mustExist = false;
+    chooseOpenFile(request);
+    return look;
+}
+
+// The chooser opens wide enough for its columns, never cut ("12.…KiB"), and later choosers of
+// the same run open at the size the player left the last one.
+TEST(FileChooser, OpensWithItsColumnsWholeAndKeepsTheSizeThePlayerGives) {
+    testing::qtApp();
+    testing::TempDir dir;
+    testing::writeBytes("Music of the evening with a long name.mid",
+                        std::vector<unsigned char>(12800, 0));
+    testing::writeBytes("brikko.top", std::vector<unsigned char>(360, 0));
+    testing::writeBytes("word.ico", std::vector<unsigned char>(766, 0));
+    std::filesystem::create_directory("songs");
+    // Qt's chooser keeps its columns in the user's settings: none from earlier runs here.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString(dir.path().string()));
+    FileChooser* previous = setFileChooser(nullptr); // the real dialog
+
+    const ChooserLook first = lookAtChooser(QSize(760, 520));
+    ASSERT_TRUE(first.read);
+    EXPECT_EQ(first.cut, std::vector<std::string>{});
+    EXPECT_LE(first.columnsWidth, first.viewWidth);
+    EXPECT_GE(first.nameWidth, first.nameWanted);
+
+    const ChooserLook second = lookAtChooser(QSize(700, 480));
+    ASSERT_TRUE(second.read);
+    EXPECT_EQ(second.size, QSize(760, 520));
+    setFileChooser(previous);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
 }
 
 } // namespace
