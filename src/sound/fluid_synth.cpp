@@ -136,9 +136,7 @@ std::unique_ptr<MusicSynth> makeFluidSynth(const MidiFile& music, const std::str
     // falls back to a program's bank 0 preset and to the program 0 drum kit.
     std::bitset<128> programs = music.programs;
     programs.set(0);
-    bool fontSendsToChorus = true;
-    const std::optional<std::vector<std::uint8_t>> subset =
-        soundFontSubset(soundFont, programs, &fontSendsToChorus);
+    const CutSoundFont subset = soundFontSubset(soundFont, programs);
 
     auto e = std::make_unique<FluidSynth>();
     e->settings = new_fluid_settings();
@@ -149,7 +147,7 @@ std::unique_ptr<MusicSynth> makeFluidSynth(const MidiFile& music, const std::str
     fluid_settings_setint(e->settings, "synth.polyphony", kPolyphony);
     // The chorus runs on every buffer, a sixth of the music's cost, though a channel's chorus
     // depth starts at 0: it runs only when the music or the presets it plays send to it.
-    const bool chorus = music.asksForChorus || !subset || fontSendsToChorus;
+    const bool chorus = music.asksForChorus || subset.sendsToChorus;
     fluid_settings_setint(e->settings, "synth.chorus.active", chorus ? 1 : 0);
     // The whole font is only the fallback for one that cannot be cut down; its samples then
     // load as presets are chosen instead of all at once.
@@ -163,7 +161,7 @@ std::unique_ptr<MusicSynth> makeFluidSynth(const MidiFile& music, const std::str
             fluid_sfloader_set_callbacks(loader, openMemoryFont, readMemoryFont, seekMemoryFont,
                                          tellMemoryFont, closeMemoryFont);
             fluid_synth_add_sfloader(e->synth, loader);
-            fontInMemory = &*subset;
+            fontInMemory = &subset.font;
             loaded = fluid_synth_sfload(e->synth, memoryFontName(soundFont).c_str(), 1);
             fontInMemory = nullptr;
         }

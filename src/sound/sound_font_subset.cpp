@@ -1,10 +1,18 @@
 #include "sound/sound_font_subset.h"
 
+#include "platform/binary_file.h"
+#include "platform/io_error.h"
+#include "platform/unique_fd.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <map>
+#include <new>
 
 namespace brikko {
 
@@ -44,8 +52,13 @@ constexpr std::uint16_t kInstrumentGen = 41;
 constexpr std::uint16_t kSampleGen = 53;
 // The generator of the chorus send.
 constexpr std::uint16_t kChorusSendGen = 15;
-// Sample points of silence the format keeps after each sample.
+// Sample points of silence the format requires after each sample.
 constexpr std::uint32_t kSampleTail = 46;
+// The INFO list and the preset data are read whole; a General MIDI font's are well under a
+// megabyte.
+constexpr std::uint64_t kMaxListBytes = 16 << 20;
+// Indices into the preset data's tables are 16 bits wide.
+constexpr std::size_t kMaxRecords = 0x10000;
 constexpr std::uint16_t kRomSample = 0x8000;
 constexpr std::uint16_t kLinkedSampleTypes = 2 | 4 | 8;
 
@@ -63,10 +76,55 @@ struct Level {
     std::size_t bagField; // where a header keeps its first bag
 };
 
-bool readAt(std::ifstream& in, std::uint64_t offset, std::uint8_t* out, std::size_t count) {
-    in.seekg(std::streamoff(offset));
-    return bool(in.read(reinterpret_cast<char*>(out), std::streamsize(count)));
+// Why a font is not cut down; caught where the subset is made, and never let out of it.
+struct Refused {
+    std::string why;
+};
+
+[[noreturn]] void refuse(std::string why) {
+    throw Refused{std::move(why)};
 }
+
+std::string number(std::uint64_t n) {
+    return std::to_string(n);
+}
+
+// The font file, read piece by piece at given places.
+class FontFile {
+public:
+    explicit FontFile(const std::string& path) : fd_(open(path)) {
+        struct stat st {};
+        if (::fstat(fd_.get(), &st) != 0) refuse(std::strerror(errno));
+        size_ = std::uint64_t(st.st_size);
+    }
+    std::uint64_t size() const { return size_; }
+
+    void readAt(std::uint64_t offset, std::uint8_t* out, std::size_t count) const {
+        if (offset > size_ || count > size_ - offset) refuse("cut short at " + number(size_));
+        while (count > 0) {
+            const ssize_t got = ::pread(fd_.get(), out, count, off_t(offset));
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) refuse(std::strerror(errno));
+            if (got == 0) refuse("cut short at " + number(offset));
+            out += got;
+            offset += std::uint64_t(got);
+            count -= std::size_t(got);
+        }
+    }
+
+private:
+    // Only a regular file: a FIFO under the name would wait for a writer.
+    static int open(const std::string& path) {
+        try {
+            return openRegularFile(path);
+        } catch (const IoError& error) {
+            refuse(error.what());
+        }
+    }
+
+    UniqueFd fd_;
+    std::uint64_t size_ = 0;
+};
 
 // Checks that the header's zones, and the zones' generators and modulators, stay inside their
 // tables and run forwards.
@@ -153,8 +211,6 @@ std::map<std::size_t, std::size_t> renumber(const std::vector<std::size_t>& kept
     return out;
 }
 
-} // namespace
-
 // Whether copied generators (4 bytes each) or modulators (10 bytes each) send to the chorus.
 bool sendToChorus(const Bytes& gens, const Bytes& mods) {
     for (std::size_t g = 0; g + 4 <= gens.size(); g += 4)
@@ -166,55 +222,72 @@ bool sendToChorus(const Bytes& gens, const Bytes& mods) {
     return false;
 }
 
-std::optional<Bytes> soundFontSubset(const std::string& path, const std::bitset<128>& programs,
-                                     bool* sendsToChorus) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    in.seekg(0, std::ios::end);
-    const std::uint64_t fileSize = std::uint64_t(in.tellg());
-    std::uint8_t head[12];
-    if (fileSize < 12 || !readAt(in, 0, head, 12) || std::memcmp(head, "RIFF", 4) != 0 ||
-        std::memcmp(head + 8, "sfbk", 4) != 0)
-        return std::nullopt;
-    const std::uint64_t riffEnd =
-        std::min<std::uint64_t>(fileSize, 8 + std::uint64_t(get32(head + 4)));
-
-    // The three lists: INFO copied as it is, the sample chunk's place, the preset data.
+// The places of the three lists: INFO and the preset data read whole, the sample chunk found.
+struct Lists {
     Bytes info, pdta;
     std::uint64_t smplAt = 0, smplSize = 0;
     bool haveSmpl = false;
-    for (std::uint64_t at = 12; at + 12 <= riffEnd;) {
+};
+
+Bytes readList(const FontFile& file, std::uint64_t at, std::uint64_t size, const char* name) {
+    if (size > kMaxListBytes) refuse(std::string(name) + " list of " + number(size) + " bytes");
+    Bytes out(std::size_t(size - 4));
+    file.readAt(at + 12, out.data(), out.size());
+    return out;
+}
+
+void findSampleChunk(const FontFile& file, std::uint64_t at, std::uint64_t size, Lists& lists) {
+    const std::uint64_t end = at + 8 + size;
+    for (std::uint64_t s = at + 12; end - s >= 8;) {
+        std::uint8_t sub[8];
+        file.readAt(s, sub, 8);
+        const std::uint64_t subSize = get32(sub + 4);
+        if (subSize > end - s - 8) refuse("sample chunk runs past its list");
+        if (std::memcmp(sub, "smpl", 4) == 0) {
+            lists.smplAt = s + 8;
+            lists.smplSize = subSize;
+            lists.haveSmpl = true;
+        }
+        s += 8 + subSize + (subSize & 1);
+        if (s > end) break; // the pad byte of the last chunk
+    }
+}
+
+Lists readLists(const FontFile& file) {
+    std::uint8_t head[12];
+    if (file.size() < 12) refuse("too short for a SoundFont");
+    file.readAt(0, head, 12);
+    if (std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "sfbk", 4) != 0)
+        refuse("not a SoundFont 2 file");
+    const std::uint64_t riffEnd =
+        std::min<std::uint64_t>(file.size(), 8 + std::uint64_t(get32(head + 4)));
+    Lists lists;
+    for (std::uint64_t at = 12; at + 8 <= riffEnd;) {
         std::uint8_t chunk[12];
-        if (!readAt(in, at, chunk, 12)) return std::nullopt;
+        file.readAt(at, chunk, 8);
         const std::uint64_t size = get32(chunk + 4);
-        if (size > riffEnd - at - 8) return std::nullopt;
+        if (size > riffEnd - at - 8) refuse("chunk at " + number(at) + " runs past the file");
         if (std::memcmp(chunk, "LIST", 4) == 0) {
+            if (size < 4) refuse("LIST chunk at " + number(at) + " without a type");
+            file.readAt(at + 8, chunk + 8, 4);
             if (std::memcmp(chunk + 8, "INFO", 4) == 0) {
-                info.resize(std::size_t(size - 4));
-                if (!readAt(in, at + 12, info.data(), info.size())) return std::nullopt;
+                lists.info = readList(file, at, size, "INFO");
             } else if (std::memcmp(chunk + 8, "pdta", 4) == 0) {
-                pdta.resize(std::size_t(size - 4));
-                if (!readAt(in, at + 12, pdta.data(), pdta.size())) return std::nullopt;
+                lists.pdta = readList(file, at, size, "preset data");
             } else if (std::memcmp(chunk + 8, "sdta", 4) == 0) {
-                for (std::uint64_t s = at + 12; s + 8 <= at + 8 + size;) {
-                    std::uint8_t sub[8];
-                    if (!readAt(in, s, sub, 8)) return std::nullopt;
-                    const std::uint64_t subSize = get32(sub + 4);
-                    if (subSize > at + 8 + size - s - 8) return std::nullopt;
-                    if (std::memcmp(sub, "smpl", 4) == 0) {
-                        smplAt = s + 8;
-                        smplSize = subSize;
-                        haveSmpl = true;
-                    }
-                    s += 8 + subSize + (subSize & 1);
-                }
+                findSampleChunk(file, at, size, lists);
             }
         }
         at += 8 + size + (size & 1);
     }
-    if (info.empty() || pdta.empty() || !haveSmpl) return std::nullopt;
+    if (lists.info.empty()) refuse("no INFO list");
+    if (lists.pdta.empty()) refuse("no preset data");
+    if (!lists.haveSmpl) refuse("no sample data");
+    return lists;
+}
 
-    // The nine tables of the preset data, in their fixed order.
+// The nine tables of the preset data, in their fixed order.
+std::array<Table, 9> presetTables(const Bytes& pdta) {
     constexpr std::array<std::pair<const char*, std::size_t>, 9> kTables{{{"phdr", 38},
                                                                           {"pbag", 4},
                                                                           {"pmod", 10},
@@ -227,24 +300,40 @@ std::optional<Bytes> soundFontSubset(const std::string& path, const std::bitset<
     std::array<Table, 9> t;
     std::size_t at = 0;
     for (std::size_t i = 0; i < kTables.size(); ++i) {
-        if (pdta.size() - at < 8 || std::memcmp(pdta.data() + at, kTables[i].first, 4) != 0)
-            return std::nullopt;
+        const char* tag = kTables[i].first;
+        if (pdta.size() - at < 8 || std::memcmp(pdta.data() + at, tag, 4) != 0)
+            refuse(std::string("no ") + tag + " table where it belongs");
         const std::size_t size = get32(pdta.data() + at + 4);
-        if (size > pdta.size() - at - 8 || size % kTables[i].second != 0) return std::nullopt;
+        if (size > pdta.size() - at - 8 || size % kTables[i].second != 0)
+            refuse(std::string(tag) + " table of " + number(size) + " bytes");
         t[i] = Table{pdta.data() + at + 8, kTables[i].second, size / kTables[i].second};
         at += 8 + size;
     }
+    return t;
+}
+
+struct Cut {
+    Bytes font;
+    bool sendsToChorus = true;
+};
+
+Cut cutDown(const std::string& path, const std::bitset<128>& programs) {
+    const FontFile file(path);
+    const Lists lists = readLists(file);
+    const std::array<Table, 9> t = presetTables(lists.pdta);
     const Level presets{t[0], t[1], t[2], t[3], 24};
     const Level instruments{t[4], t[5], t[6], t[7], 20};
     const Table& samples = t[8];
-    if (!checkLevel(presets) || !checkLevel(instruments) || samples.count < 2) return std::nullopt;
+    if (!checkLevel(presets)) refuse("preset zones out of their tables");
+    if (!checkLevel(instruments)) refuse("instrument zones out of their tables");
+    if (samples.count < 2) refuse("no samples");
 
     std::vector<std::size_t> keptPresets;
     for (std::size_t i = 0; i + 1 < presets.headers.count; ++i) {
         const std::uint16_t program = get16(presets.headers.at(i) + 20);
         if (program < programs.size() && programs[program]) keptPresets.push_back(i);
     }
-    if (keptPresets.empty()) return std::nullopt;
+    if (keptPresets.empty()) refuse("no preset for the music's programs");
     const std::vector<std::size_t> keptInstruments =
         linkedFrom(presets, keptPresets, kInstrumentGen, instruments.headers.count - 1);
     std::vector<std::size_t> keptSamples =
@@ -257,18 +346,27 @@ std::optional<Bytes> soundFontSubset(const std::string& path, const std::bitset<
     }
     std::sort(keptSamples.begin(), keptSamples.end());
     keptSamples.erase(std::unique(keptSamples.begin(), keptSamples.end()), keptSamples.end());
+    // Such presets would sound nothing, cut down or not.
+    if (keptInstruments.empty()) refuse("the music's presets play no instrument");
+    if (keptSamples.empty()) refuse("the music's instruments play no sample");
 
     Bytes phdr, pbag, pmod, pgen, inst, ibag, imod, igen, shdr, smpl;
     copyLevel(presets, keptPresets, renumber(keptInstruments), kInstrumentGen, phdr, pbag, pmod,
               pgen);
     copyLevel(instruments, keptInstruments, renumber(keptSamples), kSampleGen, inst, ibag, imod,
               igen);
-    if (sendsToChorus) *sendsToChorus = sendToChorus(pgen, pmod) || sendToChorus(igen, imod);
+    for (const auto& [table, size] :
+         {std::pair{&pbag, 4}, {&pgen, 4}, {&pmod, 10}, {&ibag, 4}, {&igen, 4}, {&imod, 10}})
+        if (table->size() / std::size_t(size) > kMaxRecords) refuse("too many zones to index");
+    Cut cut;
+    cut.sendsToChorus = sendToChorus(pgen, pmod) || sendToChorus(igen, imod);
 
-    // Each sample's points, its loop and the silence after it, moved up to where the last
-    // one ended.
+    // Each sample's points and its loop, moved up to where the last one ended, with the
+    // silence the format requires after it. Samples that share points each get their own
+    // copy; more than the file's own sample data is never read.
     const std::map<std::size_t, std::size_t> sampleIndex = renumber(keptSamples);
-    const std::uint64_t points = smplSize / 2;
+    const std::uint64_t points = lists.smplSize / 2;
+    std::uint64_t copied = 0;
     for (const std::size_t s : keptSamples) {
         shdr.insert(shdr.end(), samples.at(s), samples.at(s) + 46);
         std::uint8_t* h = shdr.data() + shdr.size() - 46;
@@ -278,22 +376,23 @@ std::optional<Bytes> soundFontSubset(const std::string& path, const std::bitset<
         if ((type & kRomSample) != 0) continue;
         const std::uint32_t start = get32(h + 20), end = get32(h + 24);
         const std::uint32_t loopStart = get32(h + 28), loopEnd = get32(h + 32);
-        if (start > end || end > points) return std::nullopt;
+        if (start > end || end > points)
+            refuse("sample " + number(s) + " lies outside the sample data");
         const std::uint64_t from = std::min(start, loopStart);
-        const std::uint64_t to =
-            std::min<std::uint64_t>(std::max(end, loopEnd) + std::uint64_t(kSampleTail), points);
-        if (from > to) return std::nullopt;
+        const std::uint64_t to = std::min<std::uint64_t>(std::max(end, loopEnd), points);
+        copied += to - from;
+        if (copied > points) refuse("samples overlap more than the sample data holds");
         const std::uint64_t placed = smpl.size() / 2;
-        if (placed + (to - from) > 0xFFFFFFFFu) return std::nullopt;
-        smpl.resize(smpl.size() + std::size_t(to - from) * 2);
-        if (!readAt(in, smplAt + from * 2, smpl.data() + placed * 2, std::size_t(to - from) * 2))
-            return std::nullopt;
-        const auto moved = [&](std::uint32_t v) { return std::uint32_t(v - from + placed); };
+        if (placed + (to - from) + kSampleTail > 0xFFFFFFFFu) refuse("too much sample data");
+        smpl.resize(smpl.size() + std::size_t(to - from + kSampleTail) * 2, 0);
+        file.readAt(lists.smplAt + from * 2, smpl.data() + placed * 2, std::size_t(to - from) * 2);
+        const auto moved = [&](std::uint64_t v) {
+            return std::uint32_t(std::clamp(v, from, to) - from + placed);
+        };
         put32(h + 20, moved(start));
         put32(h + 24, moved(end));
-        put32(h + 28,
-              std::uint32_t(std::clamp<std::uint64_t>(loopStart, from, to) - from + placed));
-        put32(h + 32, std::uint32_t(std::clamp<std::uint64_t>(loopEnd, from, to) - from + placed));
+        put32(h + 28, moved(loopStart));
+        put32(h + 32, moved(loopEnd));
     }
     shdr.insert(shdr.end(), samples.at(samples.count - 1), samples.at(samples.count - 1) + 46);
 
@@ -314,16 +413,31 @@ std::optional<Bytes> soundFontSubset(const std::string& path, const std::bitset<
     appendChunk(sampleData, "smpl", smpl);
     Bytes infoList;
     appendTag(infoList, "INFO");
-    infoList.insert(infoList.end(), info.begin(), info.end());
+    infoList.insert(infoList.end(), lists.info.begin(), lists.info.end());
 
     Bytes body;
     appendTag(body, "sfbk");
     appendChunk(body, "LIST", infoList);
     appendChunk(body, "LIST", sampleData);
     appendChunk(body, "LIST", presetData);
-    Bytes out;
-    appendChunk(out, "RIFF", body);
-    return out;
+    appendChunk(cut.font, "RIFF", body);
+    return cut;
+}
+
+} // namespace
+
+CutSoundFont soundFontSubset(const std::string& path, const std::bitset<128>& programs) {
+    CutSoundFont result;
+    try {
+        Cut cut = cutDown(path, programs);
+        result.font = std::move(cut.font);
+        result.sendsToChorus = cut.sendsToChorus;
+    } catch (const Refused& refused) {
+        result.refused = refused.why;
+    } catch (const std::bad_alloc&) {
+        result.refused = "out of memory";
+    }
+    return result;
 }
 
 } // namespace brikko

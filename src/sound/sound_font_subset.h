@@ -6,21 +6,29 @@
 
 #include <bitset>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace brikko {
 
+struct CutSoundFont {
+    // The bytes of the cut-down font; empty when it was refused.
+    std::vector<std::uint8_t> font;
+    // Why the font was not cut down; empty when it was.
+    std::string refused;
+    // Whether any kept zone sends to the chorus (a chorus send generator or a modulator aimed
+    // at it): without that, and without a chorus depth controller in the music, the chorus
+    // adds nothing and need not run. True when refused.
+    bool sendsToChorus = true;
+
+    explicit operator bool() const { return refused.empty(); }
+};
+
 // The presets of the font at `path` whose program numbers are in `programs`, in every bank,
-// as the bytes of a font of their own. The sample data is read piece by piece, never the whole
-// file at once. Nothing when the file cannot be read, is no SoundFont 2 file, has no such
-// preset, or holds an index or offset out of its range.
-// `sendsToChorus`, when given, tells whether any kept zone sends to the chorus (a chorus send
-// generator or a modulator aimed at it): without that, and without a chorus depth controller in
-// the music, the chorus adds nothing and need not run.
-std::optional<std::vector<std::uint8_t>> soundFontSubset(const std::string& path,
-                                                         const std::bitset<128>& programs,
-                                                         bool* sendsToChorus = nullptr);
+// as a font of their own, each sample followed by the silence the format requires. The sample
+// data is read piece by piece, never the whole file at once. Refused, with the reason, when
+// the file is no regular file or cannot be read, is no SoundFont 2 file, has no such preset,
+// or holds a size, index or offset out of its range; nothing is thrown for any file.
+CutSoundFont soundFontSubset(const std::string& path, const std::bitset<128>& programs);
 
 } // namespace brikko
