@@ -22,14 +22,45 @@ namespace {
 // each voice costs memory whether it sounds or not.
 constexpr int kPolyphony = 64;
 
-// The synthesizer reports on stderr unless told otherwise.
-void quietSynthesizerLog() {
+// The synthesizer's errors while a synthesizer is made on this thread, for the reason of a
+// failure; null when nobody is listening.
+thread_local std::string* synthesizerErrors = nullptr;
+
+void keepSynthesizerError(int, const char* message, void*) {
+    if (synthesizerErrors == nullptr || message == nullptr) return;
+    if (!synthesizerErrors->empty()) *synthesizerErrors += "; ";
+    *synthesizerErrors += message;
+}
+
+// The synthesizer reports on stderr unless told otherwise: its errors are kept for the reason
+// of a failure, the rest is dropped.
+void routeSynthesizerLog() {
     static std::once_flag once;
     std::call_once(once, [] {
         for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level)
-            fluid_set_log_function(level, nullptr, nullptr);
+            fluid_set_log_function(level, level <= FLUID_ERR ? keepSynthesizerError : nullptr,
+                                   nullptr);
     });
 }
+
+// Listens to the synthesizer's errors on this thread while it lives.
+class SynthesizerErrors {
+public:
+    SynthesizerErrors() : outer_(synthesizerErrors) { synthesizerErrors = &text_; }
+    ~SynthesizerErrors() { synthesizerErrors = outer_; }
+    SynthesizerErrors(const SynthesizerErrors&) = delete;
+    SynthesizerErrors& operator=(const SynthesizerErrors&) = delete;
+    // What it said since the last call, as ": what" (nothing when it said nothing).
+    std::string take() {
+        std::string said = text_.empty() ? std::string() : ": " + text_;
+        text_.clear();
+        return said;
+    }
+
+private:
+    std::string text_;
+    std::string* outer_;
+};
 
 // FluidSynth loads a font's samples on an OpenMP team of one thread per core, each with its own
 // stack and heap, which then spin on every core for a while. The game's fonts are small: one
@@ -129,18 +160,33 @@ public:
 } // namespace
 
 std::unique_ptr<MusicSynth> makeFluidSynth(const MidiFile& music, const std::string& soundFont,
-                                           double sampleRate) {
-    quietSynthesizerLog();
+                                           double sampleRate, ModuleLog* log) {
+    using Topic = ModuleLog::Topic;
+    const auto failed = [log](const std::string& reason) -> std::unique_ptr<MusicSynth> {
+        if (log != nullptr) log->failed(Topic::Synth, "No music: " + reason);
+        return nullptr;
+    };
+    const auto detail = [log](const std::string& text) {
+        if (log != nullptr) log->detail(Topic::Synth, text);
+    };
+    routeSynthesizerLog();
+    SynthesizerErrors errors;
     loadFontsOnOneThread();
     // Only the presets the music can choose: channels start on program 0, and the synthesizer
     // falls back to a program's bank 0 preset and to the program 0 drum kit.
     std::bitset<128> programs = music.programs;
     programs.set(0);
     const CutSoundFont subset = soundFontSubset(soundFont, programs);
+    if (subset)
+        detail("Sound font " + soundFont + " cut down to " + std::to_string(subset.font.size()) +
+               " bytes for the music's programs");
+    else
+        detail("Sound font " + soundFont + " loaded whole, not cut down: " + subset.refused);
 
     auto e = std::make_unique<FluidSynth>();
     e->settings = new_fluid_settings();
-    if (e->settings == nullptr) return nullptr;
+    if (e->settings == nullptr)
+        return failed("FluidSynth cannot make its settings" + errors.take());
     fluid_settings_setnum(e->settings, "synth.sample-rate", sampleRate);
     // Ticks advance with the rendered samples, so position and sound never drift apart.
     fluid_settings_setstr(e->settings, "player.timing-source", "sample");
@@ -153,7 +199,7 @@ std::unique_ptr<MusicSynth> makeFluidSynth(const MidiFile& music, const std::str
     // load as presets are chosen instead of all at once.
     fluid_settings_setint(e->settings, "synth.dynamic-sample-loading", subset ? 0 : 1);
     e->synth = new_fluid_synth(e->settings);
-    if (e->synth == nullptr) return nullptr;
+    if (e->synth == nullptr) return failed("FluidSynth cannot make a synthesizer" + errors.take());
     int loaded = FLUID_FAILED;
     if (subset) {
         fluid_sfloader_t* loader = new_fluid_defsfloader(e->settings);
@@ -165,13 +211,17 @@ std::unique_ptr<MusicSynth> makeFluidSynth(const MidiFile& music, const std::str
             loaded = fluid_synth_sfload(e->synth, memoryFontName(soundFont).c_str(), 1);
             fontInMemory = nullptr;
         }
+        if (loaded == FLUID_FAILED)
+            detail("FluidSynth refused the cut-down sound font" + errors.take() +
+                   "; loading it whole");
     }
     if (loaded == FLUID_FAILED) loaded = fluid_synth_sfload(e->synth, soundFont.c_str(), 1);
-    if (loaded == FLUID_FAILED) return nullptr;
+    if (loaded == FLUID_FAILED)
+        return failed("FluidSynth cannot load the sound font " + soundFont + errors.take());
     e->player = new_fluid_player(e->synth);
     if (e->player == nullptr ||
         fluid_player_add_mem(e->player, music.bytes.data(), music.bytes.size()) != FLUID_OK)
-        return nullptr;
+        return failed("FluidSynth's player refuses the music" + errors.take());
     return e;
 }
 

@@ -5,8 +5,8 @@
 #include "sound/sound_system.h"
 #include "sound/synth_loader.h"
 
+#include <exception>
 #include <memory>
-#include <new>
 
 namespace brikko {
 namespace {
@@ -14,7 +14,18 @@ namespace {
 // The sound system with the synthesizer module it makes the music's synthesizers from.
 class ModuleSoundSystem final : public SoundOutput {
 public:
-    explicit ModuleSoundSystem(const char* synthModule) : synths_(synthModule), sound_(synths_) {}
+    ModuleSoundSystem(const char* synthModule, ModuleLog* log)
+        : synths_(synthModule, log), sound_(synths_) {
+        if (log == nullptr) return;
+        if (!sound_.deviceOpen()) {
+            log->failed(ModuleLog::Topic::Sound, "No audio device: " + sound_.deviceError());
+            return;
+        }
+        const AudioDevice& device = sound_.device();
+        log->detail(ModuleLog::Topic::Sound,
+                    "Audio device open: " + std::to_string(device.frequency()) + " Hz, " +
+                        std::to_string(device.outputChannels()) + " channels");
+    }
 
     bool deviceOpen() const override { return sound_.deviceOpen(); }
     const std::string& deviceError() const override { return sound_.deviceError(); }
@@ -29,8 +40,17 @@ private:
 } // namespace brikko
 
 extern "C" __attribute__((visibility("default"))) brikko::SoundOutput*
-brikko_open_sound(const char* synthModule) {
-    return new brikko::ModuleSoundSystem(synthModule != nullptr ? synthModule : "");
+brikko_open_sound(const char* synthModule, brikko::ModuleLog* log) {
+    // Nothing may leave the module but its answer.
+    using Topic = brikko::ModuleLog::Topic;
+    try {
+        return new brikko::ModuleSoundSystem(synthModule != nullptr ? synthModule : "", log);
+    } catch (const std::exception& e) {
+        brikko::reportFailure(log, Topic::Sound, "No sound: ", e.what());
+    } catch (...) {
+        brikko::reportFailure(log, Topic::Sound, "No sound: ", "unknown failure");
+    }
+    return nullptr;
 }
 
 // The entry's type is the one the loader casts to.

@@ -10,10 +10,15 @@ std::unique_ptr<MusicSynth> ModuleSynthMaker::makeSynth(const MidiFile& music,
     std::call_once(loaded_, [this] {
         std::string error;
         entry_ = loadModuleEntry(modulePath_, kSynthModuleEntry, error);
+        if (log_ == nullptr) return;
+        if (entry_ == nullptr)
+            log_->failed(ModuleLog::Topic::Synth, "No music: " + error);
+        else
+            log_->detail(ModuleLog::Topic::Synth, "Loaded " + modulePath_);
     });
     if (entry_ == nullptr) return nullptr;
     const auto make = reinterpret_cast<MakeSynthEntry>(entry_);
-    return std::unique_ptr<MusicSynth>(make(&music, soundFont.c_str(), sampleRate));
+    return std::unique_ptr<MusicSynth>(make(&music, soundFont.c_str(), sampleRate, log_));
 }
 
 } // namespace brikko

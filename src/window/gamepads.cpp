@@ -10,6 +10,7 @@
 
 #include "platform/modules.h"
 #include "platform/qt/error_box.h"
+#include "platform/qt/module_log.h"
 #include "platform/virtual_keys.h"
 #include "window/game_window.h"
 
@@ -24,11 +25,15 @@ constexpr int kSettlePolls = 20;
 
 } // namespace
 
-std::unique_ptr<PadSource> loadPadSource(const std::string& modulePath) {
-    std::string error; // a game without pads says nothing about them
+std::unique_ptr<PadSource> loadPadSource(const std::string& modulePath, ModuleLog& log) {
+    std::string error;
     void* entry = loadModuleEntry(modulePath, kPadsModuleEntry, error);
-    if (entry == nullptr) return nullptr;
-    return std::unique_ptr<PadSource>(reinterpret_cast<MakePadsEntry>(entry)());
+    if (entry == nullptr) {
+        log.failed(ModuleLog::Topic::Pads, "No game pads: " + error);
+        return nullptr;
+    }
+    log.detail(ModuleLog::Topic::Pads, "Loaded " + modulePath);
+    return std::unique_ptr<PadSource>(reinterpret_cast<MakePadsEntry>(entry)(&log));
 }
 
 Gamepads::Gamepads(PadKeyTarget& target, QObject* parent)
@@ -55,8 +60,16 @@ Gamepads::~Gamepads() {
 }
 
 bool Gamepads::start() {
-    if (started_) return true;
-    return start(loadPadSource(programFolder() + kPadsModuleName));
+    if (started_ || moduleTried_) return started_;
+    moduleTried_ = true; // a module that failed once is not tried (nor reported) again
+    ModuleLog& log = programModuleLog();
+    std::string error;
+    const std::optional<std::string> path = moduleBesideProgram(kPadsModuleName, error);
+    if (!path) {
+        log.failed(ModuleLog::Topic::Pads, "No game pads: " + error);
+        return false;
+    }
+    return start(loadPadSource(*path, log));
 }
 
 bool Gamepads::start(std::unique_ptr<PadSource> source) {

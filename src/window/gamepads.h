@@ -6,7 +6,7 @@
 // Nothing polls: the program wakes when a pad's device node has input, when /dev/input changes
 // (a pad plugged in or out, then briefly while the system sets the device up), or when a held
 // key's repeat is due. With no pad, no pads module, no joystick support in SDL or no mapping for
-// a joystick, the keyboard is all there is and nothing is said.
+// a joystick, the keyboard is all there is; nothing is shown, and what failed is logged.
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -26,9 +26,9 @@ namespace brikko {
 
 class TfmGame;
 
-// The pad source of the pads module at `modulePath`; null, and nothing said, when the module is
-// missing or is not one.
-std::unique_ptr<PadSource> loadPadSource(const std::string& modulePath);
+// The pad source of the pads module at `modulePath`, reporting to `log`; null, with the reason
+// said through `log`, when the module is missing or is not one.
+std::unique_ptr<PadSource> loadPadSource(const std::string& modulePath, ModuleLog& log);
 
 class Gamepads final : public QObject {
     Q_OBJECT
@@ -40,7 +40,7 @@ public:
 
     // Starts the pad source of the pads module beside the program and takes the pads plugged
     // in. False, and nothing more happens, when the module will not load or its source cannot
-    // start.
+    // start (logged once: a later call tries no more).
     bool start();
     // The same with `source`, which may be null.
     bool start(std::unique_ptr<PadSource> source);
@@ -71,6 +71,7 @@ private:
     PadKeyTarget& target_;
     std::unique_ptr<PadSource> source_;
     bool started_ = false;
+    bool moduleTried_ = false;
     std::map<int, Pad> pads_; // by the source's pad
     std::unique_ptr<QFileSystemWatcher> devices_;
     QTimer settle_; // polls for a moment after /dev/input changed

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/modules.h"
 #include "window/pad_keys.h"
 
 namespace brikko {
@@ -38,9 +39,11 @@ public:
     virtual std::string deviceNode(int pad) const = 0;
 };
 
-// The pads module: its file and its one entry, which makes the source on SDL (never null).
+// The pads module: its file and its one entry, which makes the source on SDL. What fails in it
+// (SDL's controller layer that will not start, a pad that will not open) is said through
+// `log`, which outlives the source; null, said through `log`, when it cannot be made.
 inline constexpr char kPadsModuleName[] = "brikko-pads.so";
 inline constexpr char kPadsModuleEntry[] = "brikko_make_pads";
-using MakePadsEntry = PadSource* (*)();
+using MakePadsEntry = PadSource* (*)(ModuleLog* log);
 
 } // namespace brikko

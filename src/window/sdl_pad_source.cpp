@@ -40,6 +40,10 @@ PadEvent event(PadEvent::Kind kind, int pad) {
 
 } // namespace
 
+void SdlPadSource::failed(const std::string& reason) const {
+    if (log_ != nullptr) log_->failed(ModuleLog::Topic::Pads, reason);
+}
+
 SdlPadSource::~SdlPadSource() {
     for (const auto& [pad, controller] : open_) SDL_GameControllerClose(controller);
     if (started_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -50,6 +54,7 @@ bool SdlPadSource::start() {
     // SDL would otherwise install handlers that swallow SIGINT and SIGTERM.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!started_) failed(std::string("No game pads: ") + SDL_GetError());
     return started_;
 }
 
@@ -99,7 +104,10 @@ bool SdlPadSource::open(int pad) {
     for (int index = 0; index < SDL_NumJoysticks(); ++index) {
         if (SDL_JoystickGetDeviceInstanceID(index) != pad) continue;
         SDL_GameController* controller = SDL_GameControllerOpen(index);
-        if (!controller) return false;
+        if (!controller) {
+            failed(std::string("Cannot open a game pad: ") + SDL_GetError());
+            return false;
+        }
         open_[pad] = controller;
         return true;
     }

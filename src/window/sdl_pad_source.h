@@ -11,7 +11,8 @@ namespace brikko {
 
 class SdlPadSource final : public PadSource {
 public:
-    SdlPadSource() = default;
+    // What fails is said through `log`, when given.
+    explicit SdlPadSource(ModuleLog* log = nullptr) : log_(log) {}
     // Closes the pads still open and lets go of the controller layer.
     ~SdlPadSource() override;
     SdlPadSource(const SdlPadSource&) = delete;
@@ -24,6 +25,9 @@ public:
     std::string deviceNode(int pad) const override;
 
 private:
+    void failed(const std::string& reason) const;
+
+    ModuleLog* log_;
     bool started_ = false;
     std::map<int, _SDL_GameController*> open_; // by SDL's instance id
 };

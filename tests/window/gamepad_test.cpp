@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/engine_fixture.h"
+#include "platform/qt/module_log.h"
 #include "platform/virtual_keys.h"
 #include "platform_qt/qt_app.h"
 #include "temp_dir.h"
@@ -220,27 +221,34 @@ protected:
     RecordingTarget target;
 };
 
-// A game without pads goes on as one without a pad plugged in: no window, no line on the
-// terminal, no key.
-TEST_F(PadSourceTest, ModuleThatCannotBeLoadedGivesNoPadsAndNoMessage) {
+// A game without pads goes on as one without a pad plugged in: no window, no key; one line on
+// the terminal says why.
+TEST_F(PadSourceTest, ModuleThatCannotBeLoadedGivesNoPadsAndOneLineWhy) {
     testing::TempDir dir;
     testing::writeBytes("text.so", {'n', 'o', 't', ' ', 'E', 'L', 'F', '\n'});
-    const std::string cases[] = {
-        (dir.path() / "missing" / kPadsModuleName).string(),
-        (dir.path() / "text.so").string(),
-        BRIKKO_MODULE_WITHOUT_PADS_ENTRY,
+    const struct {
+        std::string path;
+        std::string reason;
+    } cases[] = {
+        {(dir.path() / "missing" / kPadsModuleName).string(), "cannot open shared object file"},
+        {(dir.path() / "text.so").string(), (dir.path() / "text.so").string()},
+        {BRIKKO_MODULE_WITHOUT_PADS_ENTRY, "No entry brikko_make_pads"},
+        {kPadsModuleName, "Not loaded without a full path"},
     };
-    for (const std::string& path : cases) {
-        SCOPED_TRACE(path);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
         const auto windows = QApplication::topLevelWidgets().size();
         ::testing::internal::CaptureStderr();
-        std::unique_ptr<PadSource> loaded = loadPadSource(path);
+        std::unique_ptr<PadSource> loaded = loadPadSource(c.path, programModuleLog());
         EXPECT_EQ(loaded, nullptr);
         Gamepads pads(target);
         EXPECT_FALSE(pads.start(std::move(loaded)));
         pads.poll();
         QCoreApplication::processEvents();
-        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said.rfind("brikko.pads: No game pads: ", 0), 0u) << said;
+        EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
         EXPECT_FALSE(pads.started());
         EXPECT_EQ(pads.padCount(), 0);
         EXPECT_EQ(QApplication::topLevelWidgets().size(), windows);
