@@ -48,7 +48,7 @@ BrikkoDialog::BrikkoDialog(QWidget* parent, const QString& caption, QSize client
 
 void BrikkoDialog::ignoreHeldKeys() {
     ignoresHeldKeys_ = true;
-    HeldKeys::instance(); // watching from now on, so it knows the keys held when we are shown
+    HeldKeys::instance(); // the application-wide watcher, in place before the first showing
 }
 
 void BrikkoDialog::activateOnScreen() {
