@@ -483,9 +483,10 @@ TEST_F(RecordsDialogsTest, GameOverShowsResultNameAndTableWithTheNewPlaceMarked)
 // A key event as the window system delivers it: to the top-level window first, then to the
 // widget with the focus.
 void windowKey(QWidget* window, QEvent::Type type, int key, bool autoRepeat = false) {
-    const QString text = key == Qt::Key_Space    ? QStringLiteral(" ")
-                         : key == Qt::Key_Return ? QStringLiteral("\r")
-                                                 : QString(QChar(key).toLower());
+    const QString text = key == Qt::Key_Space       ? QStringLiteral(" ")
+                         : key == Qt::Key_Return    ? QStringLiteral("\r")
+                         : key == Qt::Key_Backspace ? QStringLiteral("\b")
+                                                    : QString(QChar(key).toLower());
     qt_handleKeyEvent(window->windowHandle(), type, key, Qt::NoModifier, text, autoRepeat);
     QCoreApplication::processEvents();
 }
