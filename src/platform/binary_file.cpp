@@ -158,6 +158,9 @@ void writeFileAtomically(const std::string& path, std::span<const std::uint8_t> 
     // A link the player made (to a shared or synced folder) stays a link: the bytes go to its
     // target, through a temporary file in the target's folder.
     const std::string target = rewriteTarget(path);
+    // A file the player made read-only stays as it is: the rename would replace it regardless.
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
+        throw IoError::fromErrno(errno, true);
     const mode_t mode = modeFor(target);
 
     std::string temp = target + kWritingSuffix + "XXXXXX";

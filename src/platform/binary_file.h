@@ -25,10 +25,11 @@ std::vector<std::uint8_t> readFileUpTo(const std::string& path, std::size_t limi
 
 // Replaces the file with `bytes` through a temporary file in the same folder and a rename, so
 // a crash or a full disk leaves either the old file or the new one. A symbolic link is followed
-// and its target rewritten in the target's folder, so the link stays. The new file keeps the
-// old one's permissions (a new one gets the umask's). The temporary file is named after the
-// target + kWritingSuffix + six characters and stays locked while it is written. The data and
-// then the folder are synced before it returns.
+// and its target rewritten in the target's folder, so the link stays. A file that may not be
+// written (read-only, for a link its target) raises "File access denied" and is left as it is.
+// The new file keeps the old one's permissions (a new one gets the umask's). The temporary file is
+// named after the target + kWritingSuffix + six characters and stays locked while it is written.
+// The data and then the folder are synced before it returns.
 void writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
 
 inline constexpr char kWritingSuffix[] = ".writing-";

@@ -1,6 +1,7 @@
 // A rewrite keeps what the player made of a file: a symbolic link stays a link and its target
 // gets the bytes, the file's mode stays, and a reader or a signal never meets half a file.
 
+#include "file_permissions.h"
 #include "platform/binary_file.h"
 #include "platform/io_error.h"
 #include "temp_dir.h"
@@ -125,6 +126,39 @@ TEST(AtomicRewrite, TheFileKeepsItsModeAndANewFileFollowsTheUmask) {
     writeFileAtomically("brikko.top", kFresh);
     ::umask(previous);
     EXPECT_EQ(modeOf("brikko.top"), 0640u);
+}
+
+// A file the player made read-only is left as it is, bytes and mode, and no temporary stays;
+// through a link, its target's permission counts. Permissions apply here even as root.
+TEST(AtomicRewrite, AReadOnlyFileRaisesAccessDeniedAndStays) {
+    struct Case {
+        const char* what;
+        const char* written; // the name the game writes
+        const char* file;    // where the bytes are
+    };
+    const Case cases[] = {
+        {"a read-only file", "brikko.bri", "brikko.bri"},
+        {"a link to a read-only file", "brikko.top", "real.top"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        writeBytes(c.file, {1, 2, 3});
+        ::chmod(c.file, 0444);
+        if (std::string(c.written) != c.file) fs::create_symlink(c.file, c.written);
+        const std::vector<std::string> before = namesIn(".");
+        brikko::testing::PermissionsApply permissions;
+        if (!permissions.ok()) GTEST_SKIP() << "permissions cannot be made to apply here";
+        try {
+            writeFileAtomically(c.written, kFresh);
+            ADD_FAILURE() << c.what << " was written";
+        } catch (const IoError& e) {
+            EXPECT_EQ(e.fault(), IoFault::AccessDenied) << c.what;
+            EXPECT_STREQ(e.what(), "File access denied") << c.what;
+        }
+        EXPECT_EQ(readBytes(c.file), (std::vector<unsigned char>{1, 2, 3})) << c.what;
+        EXPECT_EQ(modeOf(c.file), 0444u) << c.what;
+        EXPECT_EQ(namesIn("."), before) << c.what;
+    }
 }
 
 namespace {

@@ -1,3 +1,4 @@
+#include "file_permissions.h"
 #include "platform/binary_file.h"
 #include "platform/io_error.h"
 #include "platform/le_bytes.h"
@@ -68,11 +69,17 @@ TEST(BinaryFile, AtomicWriteReplacesTheFileAndLeavesNoTemporary) {
 }
 
 TEST(BinaryFile, AtomicWriteIntoAReadOnlyFolderRaisesAndKeepsTheOldFile) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
     TempDir dir;
     writeBytes("keep.bri", {9, 9});
     ::chmod(".", 0555);
-    EXPECT_THROW(writeFileAtomically("keep.bri", std::vector<std::uint8_t>(3, 0)), IoError);
+    {
+        brikko::testing::PermissionsApply permissions;
+        if (!permissions.ok()) {
+            ::chmod(".", 0755);
+            GTEST_SKIP() << "permissions cannot be made to apply here";
+        }
+        EXPECT_THROW(writeFileAtomically("keep.bri", std::vector<std::uint8_t>(3, 0)), IoError);
+    }
     ::chmod(".", 0755);
     EXPECT_EQ(readBytes("keep.bri"), (std::vector<unsigned char>{9, 9}));
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The real program's record table when the desktop ends the game at its game over: a quit
-# signal over the result dialog or over the name dialog.
+# The real program's record files: the record table when the desktop ends the game at its game
+# over (a quit signal over the result dialog or over the name dialog), and a settings file the
+# player made read-only.
 #   desktop_records_test.sh PROGRAM ARCHIVE LAUNCHER CASE [ARGUMENT]
-# Cases: signal-over-result | signal-over-name [NAME typed before the signal]
+# Cases: signal-over-result | signal-over-name [NAME typed before the signal] | read-only-settings
 # Exits 77 (skipped) only when Xvfb, openbox, xdotool or xev is not installed.
 set -euo pipefail
 program=$1 archive=$2 launcher=$3 case=$4 argument=${5:-}
@@ -81,6 +82,41 @@ case $case in
       [[ $(first_name "$folder/brikko.top") == "$argument" ]] ||
         fail "place 1 is '$(first_name "$folder/brikko.top")', not the name typed"
     fi
+    ;;
+  read-only-settings)
+    # Played by nobody, to whom permissions apply: the file stays as the player froze it, and
+    # the close says why the settings were not written.
+    modules=$(dirname "$program")
+    reachable_copies
+    cp -L "$modules"/brikko-*.so "$tmp/bin/" # the sound, so that no warning stands in the way
+    cp "$archive" "$folder/brikko.dat"
+    chmod 777 "$folder"
+    head -c 532 /dev/zero >"$folder/brikko.bri"
+    chmod 444 "$folder/brikko.bri"
+    (cd "$folder" && as_player "$program") >"$folder/program.log" 2>&1 &
+    game=$!
+    pids+=("$game")
+    win=$(find_window 20 --onlyvisible --name '^Brikko Classic 1.05$') ||
+      fail "the game window did not appear"
+    xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
+    keys F10
+    # The error box bears the game window's title.
+    box=
+    for _ in $(seq 50); do
+      box=$(xdotool search --onlyvisible --name '^Brikko Classic 1.05$' 2>/dev/null |
+        grep -vx "$win" | head -n1 || true)
+      [[ -n $box ]] && break
+      sleep 0.2
+    done
+    [[ -n $box ]] || fail "no box said why the settings were not written"
+    xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
+    keys Return
+    ended "$game" 10
+    [[ $code == 0 ]] || fail "exit status $code"
+    cmp -s "$folder/brikko.bri" <(head -c 532 /dev/zero) || fail "the read-only settings were rewritten"
+    [[ $(stat -c %a "$folder/brikko.bri") == 444 ]] || fail "the settings file's mode changed"
+    left=$(cd "$folder" && ls Bri* brikko.lock brikko.bri.writing-* 2>/dev/null || true)
+    [[ -z $left ]] || fail "left behind: $left"
     ;;
   *)
     fail "unknown case"
