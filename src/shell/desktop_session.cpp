@@ -88,16 +88,26 @@ void DesktopSession::closeStep(int round) {
     // window under it would let that handler go on with the players closed.
     const bool nested = QThread::currentThread()->loopLevel() > 1;
     if (nested && round < kMaxCloseRounds) {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            if (auto* dialog = qobject_cast<QDialog*>(modal))
-                dialog->done(QDialog::Rejected);
-            else
-                modal->close();
-        }
+        endFrontDialog();
         QTimer::singleShot(kCloseRoundMs, this, [this, round] { closeStep(round + 1); });
         return;
     }
+    // The close itself may still show a box (settings that may not be written): it is ended
+    // too, or the game would wait for an answer nobody gives.
+    auto* boxes = new QTimer(this);
+    connect(boxes, &QTimer::timeout, this, &DesktopSession::endFrontDialog);
+    boxes->start(kCloseRoundMs);
     game_->close();
+    delete boxes;
+}
+
+void DesktopSession::endFrontDialog() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return;
+    if (auto* dialog = qobject_cast<QDialog*>(modal))
+        dialog->done(QDialog::Rejected);
+    else
+        modal->close();
 }
 
 void DesktopSession::bringToFront(const QByteArray& activationToken) {

@@ -42,6 +42,8 @@ public:
 
 private:
     void closeStep(int round);
+    // Ends the modal dialog or box in front, as if cancelled.
+    static void endFrontDialog();
     void bringToFront(const QByteArray& activationToken);
     void commitData(QSessionManager& manager);
     static void lastChance();

@@ -3,7 +3,8 @@
 # over (a quit signal over the result dialog or over the name dialog), and a settings file the
 # player made read-only.
 #   desktop_records_test.sh PROGRAM ARCHIVE LAUNCHER CASE [ARGUMENT]
-# Cases: signal-over-result | signal-over-name [NAME typed before the signal] | read-only-settings
+# Cases: signal-over-result | signal-over-name [NAME typed before the signal] |
+#        read-only-settings [SIGNAL that closes the game instead of F10]
 # Exits 77 (skipped) only when Xvfb, openbox, xdotool or xev is not installed.
 set -euo pipefail
 program=$1 archive=$2 launcher=$3 case=$4 argument=${5:-}
@@ -99,18 +100,24 @@ case $case in
     win=$(find_window 20 --onlyvisible --name '^Brikko Classic 1.05$') ||
       fail "the game window did not appear"
     xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
-    keys F10
-    # The error box bears the game window's title.
-    box=
-    for _ in $(seq 50); do
-      box=$(xdotool search --onlyvisible --name '^Brikko Classic 1.05$' 2>/dev/null |
-        grep -vx "$win" | head -n1 || true)
-      [[ -n $box ]] && break
-      sleep 0.2
-    done
-    [[ -n $box ]] || fail "no box said why the settings were not written"
-    xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
-    keys Return
+    if [[ -n $argument ]]; then
+      # Closed by a signal, the game does not wait on the box for an answer.
+      player=$(xdotool getwindowpid "$win") || fail "the game window names no process"
+      kill -s "$argument" "$player"
+    else
+      keys F10
+      # The error box bears the game window's title.
+      box=
+      for _ in $(seq 50); do
+        box=$(xdotool search --onlyvisible --name '^Brikko Classic 1.05$' 2>/dev/null |
+          grep -vx "$win" | head -n1 || true)
+        [[ -n $box ]] && break
+        sleep 0.2
+      done
+      [[ -n $box ]] || fail "no box said why the settings were not written"
+      xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
+      keys Return
+    fi
     ended "$game" 10
     [[ $code == 0 ]] || fail "exit status $code"
     cmp -s "$folder/brikko.bri" <(head -c 532 /dev/zero) || fail "the read-only settings were rewritten"
