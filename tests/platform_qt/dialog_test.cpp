@@ -87,26 +87,41 @@ TEST(BrikkoDialog, CloseBoxClosesAndEscapeOnlyWhereThereIsOne) {
     EXPECT_FALSE(dialog.isVisible());
 }
 
-// Whatever the window manager does with a modal dialog, its loop waits for the player, so it
-// goes back to its place: not minimised, maximised or full screen.
+// Whatever the window manager does with a modal dialog, its loop waits for the player: minimised
+// alone, maximised or full screen, it goes back to its place. Minimised with the game window, it
+// is away with the whole program, and comes back with it.
 TEST(BrikkoDialog, AModalDialogTakenFromItsPlaceGoesBack) {
     testing::qtApp();
-    BrikkoDialog dialog(nullptr, QStringLiteral("Load game"), QSize(173, 211),
+    QWidget game;
+    game.setGeometry(100, 100, 251, 340);
+    game.show();
+    BrikkoDialog dialog(&game, QStringLiteral("Load game"), QSize(173, 211),
                         CaptionStyle::TitleOnly);
     std::vector<Qt::WindowStates> after;
     const Qt::WindowState away[] = {Qt::WindowMinimized, Qt::WindowMaximized, Qt::WindowFullScreen};
+    Qt::WindowStates withTheGame;
+    Qt::WindowStates afterTheGame;
     QTimer::singleShot(0, [&] {
         for (const Qt::WindowState state : away) {
             dialog.setWindowState(state);
             QTest::qWait(20);
             after.push_back(dialog.windowState());
         }
+        game.setWindowState(Qt::WindowMinimized);
+        dialog.setWindowState(Qt::WindowMinimized);
+        QTest::qWait(20);
+        withTheGame = dialog.windowState();
+        game.setWindowState(Qt::WindowNoState);
+        QTest::qWait(20);
+        afterTheGame = dialog.windowState();
         dialog.reject();
     });
     dialog.exec();
     ASSERT_EQ(after.size(), 3u);
     for (std::size_t i = 0; i < after.size(); ++i)
         EXPECT_EQ(after[i], Qt::WindowNoState) << "from " << int(away[i]);
+    EXPECT_EQ(withTheGame, Qt::WindowMinimized);
+    EXPECT_EQ(afterTheGame, Qt::WindowNoState);
     EXPECT_EQ(dialog.size(), QSize(175, 233));
 
     // Shown without a loop of its own, it may be anything.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The dialogs and message boxes of the real program on a virtual X display with openbox: what
-# they tell the window manager, that a minimised modal dialog comes back at once, and that the
-# record table's own message stands over the table dialog.
+# they tell the window manager, that a minimised modal dialog never stays away while the game is
+# on view, and that the record table's own message stands over the table dialog.
 #   desktop_dialogs_test.sh PROGRAM ARCHIVE CASE
 # Cases: slot-dialog | message-box | table-message
 # Exits 77 (skipped) only when Xvfb, openbox, xdotool or xev is not installed.
@@ -39,20 +39,24 @@ states_only() {
   [[ $actions != *MAXIMIZE* ]] || fail "$3 may be maximised: $actions"
 }
 
-# comes_back WINDOW WHAT: minimised by the window manager, the modal window is back on view
-# within two seconds, and so is the game window.
-comes_back() {
+# never_away_alone WINDOW WHAT: minimised through the window manager, the modal window never
+# stays away while the game window is on view (openbox minimises the game with it, the whole
+# program), and the game brought back brings it back.
+never_away_alone() {
   xdotool windowminimize "$1"
-  local state
+  sleep 1
+  local state game_state
+  state=$(wm_state "$1") game_state=$(wm_state "$win")
+  [[ $state == Normal || $game_state != Normal ]] ||
+    fail "$2 stayed $state while the game window is on view"
+  xdotool windowactivate "$win" >/dev/null 2>&1 || true
   for _ in $(seq 20); do
     sleep 0.1
-    state=$(wm_state "$1")
-    [[ $state == Normal ]] && break
+    state=$(wm_state "$1") game_state=$(wm_state "$win")
+    [[ $state == Normal && $game_state == Normal ]] && break
   done
-  [[ $state == Normal ]] || fail "$2 stayed $state after being minimised"
-  sleep 0.3
-  [[ $(wm_state "$1") == Normal ]] || fail "$2 was minimised again"
-  [[ $(wm_state "$win") == Normal ]] || fail "the game window stayed $(wm_state "$win")"
+  [[ $game_state == Normal ]] || fail "the game window stayed $game_state"
+  [[ $state == Normal ]] || fail "$2 stayed $state when the game came back"
 }
 
 # geometry WINDOW: sets X Y WIDTH HEIGHT of the window.
@@ -67,7 +71,7 @@ case $case in
     dialog=$(find_window 10 --onlyvisible --name '^Load game$') || fail "no slot dialog"
     sleep 0.3
     states_only "$dialog" 4 "the slot dialog"
-    comes_back "$dialog" "the slot dialog"
+    never_away_alone "$dialog" "the slot dialog"
     xdotool windowactivate --sync "$dialog" >/dev/null 2>&1 || true
     keys Escape
     sleep 0.3
@@ -83,7 +87,7 @@ case $case in
     box=$(find_window 10 --onlyvisible --name '^BRIKKO Classic Quit$') || fail "no quit question"
     sleep 0.3
     states_only "$box" 36 "the quit question"
-    comes_back "$box" "the quit question"
+    never_away_alone "$box" "the quit question"
     xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
     keys y
     ended "$game" 10
@@ -94,6 +98,7 @@ case $case in
     start_game "$folder"
     keys F6
     box=$(find_window 10 --onlyvisible --name '^TOP10$') || fail "no message about the table"
+    sleep 0.3 # the window manager settles both windows
     table=$(find_window 2 --onlyvisible --name '^The table of records$') ||
       fail "the message came before the table dialog was on view"
     geometry "$table"

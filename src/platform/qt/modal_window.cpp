@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QMetaObject>
+#include <QPointer>
 #include <QWidget>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
@@ -53,6 +54,8 @@ void stateFunctions(QWidget* dialog, DialogFunctions functions) {
     xcb_flush(connection);
 }
 
+// Minimised with the window it belongs to, a dialog is away with the whole program, and comes
+// back with it; minimised alone, or made large, it goes back at once.
 class ModalWindowKeeper final : public QObject {
 public:
     ModalWindowKeeper(QWidget* dialog, DialogFunctions functions)
@@ -61,11 +64,12 @@ public:
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != dialog_) return false;
-        if (event->type() == QEvent::Show && !event->spontaneous()) {
+        if (watched == dialog_ && event->type() == QEvent::Show && !event->spontaneous()) {
             stateFunctions(dialog_, functions_);
-        } else if (event->type() == QEvent::WindowStateChange && awayFromItsPlace()) {
-            // Put back once the window manager has done with the change.
+            watchOwner();
+        } else if (event->type() == QEvent::WindowStateChange &&
+                   (watched == dialog_ || watched == owner_) && awayFromItsPlace()) {
+            // Once the window manager has done with the change, of the owner too.
             QMetaObject::invokeMethod(this, &ModalWindowKeeper::putBack, Qt::QueuedConnection);
         }
         return false;
@@ -75,12 +79,24 @@ private:
     static constexpr Qt::WindowStates kAway =
         Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
 
+    void watchOwner() {
+        QWidget* owner = dialog_->parentWidget() ? dialog_->parentWidget()->window() : nullptr;
+        if (owner == owner_) return;
+        if (owner_) owner_->removeEventFilter(this);
+        owner_ = owner;
+        if (owner_) owner_->installEventFilter(this);
+    }
+
     bool awayFromItsPlace() const {
         return dialog_->isVisible() && dialog_->isModal() && (dialog_->windowState() & kAway);
     }
 
+    bool awayWithItsOwner() const {
+        return dialog_->windowState() == Qt::WindowMinimized && owner_ && owner_->isMinimized();
+    }
+
     void putBack() {
-        if (!awayFromItsPlace()) return;
+        if (!awayFromItsPlace() || awayWithItsOwner()) return;
         qCInfo(modalWindowLog) << "the window manager took" << dialog_->windowTitle()
                                << "from its place; it is put back";
         dialog_->setWindowState(dialog_->windowState() & ~kAway);
@@ -89,6 +105,7 @@ private:
     }
 
     QWidget* dialog_;
+    QPointer<QWidget> owner_;
     DialogFunctions functions_;
 };
 
