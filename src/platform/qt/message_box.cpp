@@ -119,15 +119,18 @@ public:
 protected:
     void showEvent(QShowEvent* event) override {
         QMessageBox::showEvent(event); // gives the box its final size
-        QRect area;
-        const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-        if (owner && owner->isVisible() && !owner->isMinimized()) {
-            area = owner->frameGeometry();
-        } else if (const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen()) {
-            area = shown->availableGeometry();
-        }
-        if (area.isValid()) move(CentredIn(area, frameGeometry().size()));
-        keepOnScreen();
+        place();
+        // The window system may tell where the owner stands only after the box has come (a
+        // dialog that has just appeared): the box follows it there.
+        if (QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr)
+            owner->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Move && parentWidget() &&
+            watched == parentWidget()->window() && isVisible())
+            place();
+        return QMessageBox::eventFilter(watched, event);
     }
 
     void resizeEvent(QResizeEvent* event) override {
@@ -145,6 +148,18 @@ protected:
     }
 
 private:
+    void place() {
+        QRect area;
+        const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+        if (owner && owner->isVisible() && !owner->isMinimized()) {
+            area = owner->frameGeometry();
+        } else if (const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen()) {
+            area = shown->availableGeometry();
+        }
+        if (area.isValid()) move(CentredIn(area, frameGeometry().size()));
+        keepOnScreen();
+    }
+
     void keepOnScreen() {
         const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
         if (!shown) return;
