@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace brikko {
 
@@ -87,6 +88,17 @@ private:
     std::size_t end_ = 0;
 };
 
+// Runs `step`; a file fault it raises names `file`, so that the player can tell which file
+// stands in the way.
+template <class Step> decltype(auto) naming(const std::string& file, Step&& step) {
+    try {
+        return std::forward<Step>(step)();
+    } catch (const IoError& error) {
+        if (!error.file().empty()) throw;
+        throw error.about(file);
+    }
+}
+
 bool endsWith(const std::string& upperName, std::string_view upperEnding) {
     return upperName.size() >= upperEnding.size() &&
            upperName.compare(upperName.size() - upperEnding.size(), upperEnding.size(),
@@ -120,13 +132,14 @@ std::string Archive::ExpandFile(const std::string& Name) {
     std::int64_t dataAreaStart = 0;
     std::int32_t size = 0;
     std::int32_t offset = 0;
-    {
+    bool ours = true;
+    naming(archivePath_, [&] {
         UniqueFd directory(openRegularFile(archivePath_));
         RecordReader records(directory.get());
         ArchiveEntry record = records.next();
         if (UpReg(record.EntryName) != UpReg(kFirstEntryName)) {
-            host_.dataFileError();
-            throw DataFileError();
+            ours = false;
+            return;
         }
         for (;;) {
             dataAreaStart += std::int64_t(kArchiveEntryBytes);
@@ -137,33 +150,34 @@ std::string Archive::ExpandFile(const std::string& Name) {
             }
             record = records.next();
         }
-    }
-    // No archive of ours holds such a record; reading on would seek before the data area or
-    // copy a nonsense amount, so it is the same fault as a wrong first record.
-    if (size < 0 || offset < 0) {
+    });
+    // No archive of ours holds a negative size or offset; reading on would seek before the data
+    // area or copy a nonsense amount, so it is the same fault as a wrong first record.
+    if (!ours || size < 0 || offset < 0) {
         host_.dataFileError();
         throw DataFileError();
     }
 
-    UniqueFd data(openRegularFile(archivePath_));
-    const std::int64_t dataStart = dataAreaStart + offset;
-    if (::lseek(data.get(), off_t(dataStart), SEEK_SET) < 0) throw IoError::fromErrno(errno, false);
-
-    UniqueFd temp = createTempFile(tempName);
+    UniqueFd data = naming(archivePath_, [&] {
+        UniqueFd opened(openRegularFile(archivePath_));
+        const std::int64_t dataStart = dataAreaStart + offset;
+        if (::lseek(opened.get(), off_t(dataStart), SEEK_SET) < 0)
+            throw IoError::fromErrno(errno, false);
+        return opened;
+    });
+    UniqueFd temp = naming(tempName, [&] { return createTempFile(tempName); });
 
     const std::size_t fullBlocks = std::size_t(size) / kCopyBlockBytes;
     const std::size_t rest = std::size_t(size) % kCopyBlockBytes;
-    for (std::size_t block = 0; block < fullBlocks; ++block) {
-        readWhole(data.get(), buffer_.get(), kCopyBlockBytes);
-        writeWhole(temp.get(), buffer_.get(), kCopyBlockBytes);
-    }
-    if (rest > 0) {
-        readWhole(data.get(), buffer_.get(), rest);
-        writeWhole(temp.get(), buffer_.get(), rest);
-    }
+    const auto copy = [&](std::size_t count) {
+        naming(archivePath_, [&] { readWhole(data.get(), buffer_.get(), count); });
+        naming(tempName, [&] { writeWhole(temp.get(), buffer_.get(), count); });
+    };
+    for (std::size_t block = 0; block < fullBlocks; ++block) copy(kCopyBlockBytes);
+    if (rest > 0) copy(rest);
 
-    data.closeChecked(false);
-    temp.closeChecked(true);
+    naming(archivePath_, [&] { data.closeChecked(false); });
+    naming(tempName, [&] { temp.closeChecked(true); });
     return tempName;
 }
 

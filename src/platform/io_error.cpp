@@ -1,6 +1,7 @@
 #include "platform/io_error.h"
 
 #include <cerrno>
+#include <utility>
 
 namespace brikko {
 
@@ -32,6 +33,12 @@ std::string ioFaultText(IoFault fault, int code) {
 
 IoError::IoError(IoFault fault, int code)
     : std::runtime_error(ioFaultText(fault, code)), fault_(fault), code_(code) {}
+
+IoError IoError::about(std::string file) const {
+    IoError named = *this;
+    named.file_ = std::move(file);
+    return named;
+}
 
 IoError IoError::fromErrno(int err, bool writing) {
     switch (err) {

@@ -33,9 +33,14 @@ public:
     IoFault fault() const { return fault_; }
     int code() const { return code_; }
 
+    // The file the fault is about, when the code that raised it knew; its text stays the same.
+    const std::string& file() const { return file_; }
+    IoError about(std::string file) const;
+
 private:
     IoFault fault_;
     int code_;
+    std::string file_;
 };
 
 } // namespace brikko

@@ -279,6 +279,39 @@ TEST_F(ExpandFileTest, NeverWritesThroughANameItDidNotMake) {
     }
 }
 
+// A start stopped by a file says which: the archive, or the temporary file in the way.
+TEST_F(ExpandFileTest, AFaultNamesTheFileItIsAbout) {
+    const struct {
+        const char* what;
+        void (*prepare)();
+        const char* file;
+    } cases[] = {
+        {"a FIFO as the archive", [] { ASSERT_EQ(::mkfifo("brikko.dat", 0644), 0); }, "brikko.dat"},
+        {"an archive cut short",
+         [] { writeBytes("brikko.dat", ArchiveBytes().record("Main.bmp", 10, 0).bytes()); },
+         "brikko.dat"},
+        {"a stale link at the sound file",
+         [] {
+             writeBytes("brikko.dat",
+                        validArchive({{"Main.bmp", pattern(4)}, {"Boom.wav", pattern(10)}}));
+             fs::create_symlink("gone/BriSound0.wav", "BriSound0.wav");
+         },
+         "BriSound0.wav"},
+    };
+    for (const auto& c : cases) {
+        testing::TempDir fresh;
+        Archive own(host);
+        c.prepare();
+        try {
+            own.ExpandFile("Boom.wav");
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const IoError& e) {
+            EXPECT_EQ(e.file(), c.file) << c.what;
+        }
+    }
+    EXPECT_EQ(host.calls, 0);
+}
+
 TEST_F(ExpandFileTest, WrongFirstRecordGoesToTheHostAndExtractsNothing) {
     const char* firstNames[] = {"Boom.wav", "main.bm", "main.bmp ", "", "m\xC1in.bmp"};
     for (const char* first : firstNames) {

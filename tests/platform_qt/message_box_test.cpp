@@ -59,6 +59,15 @@ TEST(ErrorBox, IoErrorInAHandlerReachesTheBoxAndTheProgramGoesOn) {
     EXPECT_EQ(boxes.requests.size(), 2u);
 }
 
+// The file a fault is about stands under the fault's own text.
+TEST(ErrorBox, AFaultAboutAFileNamesItUnderItsText) {
+    testing::qtApp();
+    FakeMessagePresenter boxes;
+    guarded(nullptr, [] { throw IoError(IoFault::AccessDenied, 17).about("BriSound4.wav"); });
+    ASSERT_EQ(boxes.requests.size(), 1u);
+    EXPECT_EQ(boxes.requests[0].text, QStringLiteral("File access denied\nBriSound4.wav"));
+}
+
 TEST(MessageBox, PassesTheRequestAndReturnsTheAnswer) {
     testing::qtApp();
     FakeMessagePresenter boxes;

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# The real program's record files: the record table when the desktop ends the game at its game
-# over (a quit signal over the result dialog or over the name dialog), and a settings file the
-# player made read-only.
+# The real program's files: the record table when the desktop ends the game at its game over (a
+# quit signal over the result dialog or over the name dialog), a settings file the player made
+# read-only, and a file in the way of the start, which the start names.
 #   desktop_records_test.sh PROGRAM ARCHIVE LAUNCHER CASE [ARGUMENT]
 # Cases: signal-over-result | signal-over-name [NAME typed before the signal] |
-#        read-only-settings [SIGNAL that closes the game instead of F10]
+#        read-only-settings [SIGNAL that closes the game instead of F10] |
+#        start-refused FILE (a stale link as a temporary file, a FIFO as the archive)
 # Exits 77 (skipped) only when Xvfb, openbox, xdotool or xev is not installed.
 set -euo pipefail
 program=$1 archive=$2 launcher=$3 case=$4 argument=${5:-}
@@ -124,6 +125,26 @@ case $case in
     [[ $(stat -c %a "$folder/brikko.bri") == 444 ]] || fail "the settings file's mode changed"
     left=$(cd "$folder" && ls Bri* brikko.lock brikko.bri.writing-* 2>/dev/null || true)
     [[ -z $left ]] || fail "left behind: $left"
+    ;;
+  start-refused)
+    cp "$archive" "$folder/brikko.dat"
+    if [[ $argument == brikko.dat ]]; then
+      rm "$folder/brikko.dat"
+      mkfifo "$folder/brikko.dat"
+    else
+      ln -s gone/nothing "$folder/$argument"
+    fi
+    (cd "$folder" && exec "$program") >"$folder/program.log" 2>&1 &
+    game=$!
+    pids+=("$game")
+    wait_window 'Brikko Classic 1.05'
+    grep -qx "brikko: File access denied: $argument" "$folder/program.log" ||
+      fail "standard error does not name $argument: $(tr '\n' '|' <"$folder/program.log")"
+    xdotool key Return
+    ended "$game" 10
+    [[ $code == 1 ]] || fail "exit status $code"
+    [[ -z $(cd "$folder" && ls Bri*.bmp Bri*.mid BriSound[0-3].wav brikko.lock 2>/dev/null || true) ]] ||
+      fail "left behind: $(ls "$folder")"
     ;;
   *)
     fail "unknown case"
