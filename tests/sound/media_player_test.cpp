@@ -37,7 +37,13 @@ struct EffectPlayer {
 // The music's player; lengths in MIDI ticks.
 struct MusicPlayer {
     static MediaPlayer& player(SoundSystem& sound) { return sound.midi(); }
-    static Sound tune(SoundSystem&) { return {"music.mid", testing::shortTune(), 96}; }
+    // Four notes, 96 ticks at 192 a beat: a quarter of a second.
+    static Sound tune(SoundSystem&) {
+        return {"music.mid",
+                testing::standardMidiFile(0, 1, testing::trackChunk(testing::noteEvents(4, 24, 0)),
+                                          192),
+                96};
+    }
     static Sound otherTune(SoundSystem&) {
         return {"chosen.rmi", testing::rmiWrap(testing::twoTrackTune()), 88};
     }
