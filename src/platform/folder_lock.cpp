@@ -231,8 +231,16 @@ FolderLock::Step FolderLock::probe(Outcome& outcome) {
     }
     if (stale) {
         if (stillAtPath(fd.get()) && ::unlink(path_.c_str()) != 0 && errno != ENOENT) {
+            const int error = errno;
+            if (error == EACCES || error == EPERM || error == EROFS) {
+                // A folder that takes no change: no game can run there beside this one.
+                reason_ = "The old lock file " + path_ + " cannot be removed (" +
+                          std::strerror(error) + "); the game runs without a lock.";
+                outcome = Outcome::Unguarded;
+                return Step::Done;
+            }
             outcome = refuse("The old lock file " + path_ + " cannot be removed from the folder " +
-                             folder_ + " (" + std::strerror(errno) + ").");
+                             folder_ + " (" + std::strerror(error) + ").");
             return Step::Done;
         }
         return Step::Again;

@@ -239,6 +239,28 @@ TEST_F(FolderInstanceGuardTest, AnotherUsersLockFileIsNamedAndLeftAlone) {
     EXPECT_EQ(info.st_uid, kNobody);
 }
 
+TEST_F(FolderInstanceGuardTest, AStaleLockInAFolderThatTakesNoChangeLetsTheGameRun) {
+    SKIP_WITHOUT_STRANGER();
+    // The player's folder, read-only, with the lock of a game that ended.
+    fs::create_directory("frozen");
+    std::ofstream("frozen/brikko.lock") << "my notes";
+    makeOld("frozen/brikko.lock");
+    ASSERT_EQ(::chown("frozen", kNobody, kNobody), 0);
+    ASSERT_EQ(::chown("frozen/brikko.lock", kNobody, kNobody), 0);
+    ASSERT_EQ(::chmod("frozen", 0555), 0);
+    const std::string folder = fs::absolute("frozen").string();
+
+    Stranger player([&](Stranger&) {
+        FolderLock lock(folder);
+        return lock.tryTake() == FolderLock::Outcome::Unguarded ? 0 : 1;
+    });
+    const int result = player.finish();
+    if (result == kCannotSwitch) GTEST_SKIP() << "cannot switch to uid 65534";
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(fs::exists("frozen/brikko.lock"));
+    ::chmod("frozen", 0755);
+}
+
 // ---- who reaches the raise socket ----
 
 TEST_F(FolderInstanceGuardTest, AnotherUserIsNotAnswered) {
