@@ -47,6 +47,31 @@ long peerUid(qintptr descriptor) {
     return long(credentials.uid);
 }
 
+// Hands on only the connections of this user, and no more than the game answers at once; the
+// others are closed before the toolkit makes anything of them, so a flood costs little.
+class OwnUserServer final : public QLocalServer {
+public:
+    OwnUserServer(const int& open, QObject* parent) : QLocalServer(parent), open_(open) {}
+
+protected:
+    void incomingConnection(quintptr descriptor) override {
+        const long uid = peerUid(qintptr(descriptor));
+        if (uid == long(::geteuid()) && open_ < FolderInstance::kMaxClients) {
+            QLocalServer::incomingConnection(descriptor);
+            return;
+        }
+        if (uid != long(::geteuid()) && !strangerLogged_) {
+            std::fprintf(stderr, "brikko: the game does not answer user %ld\n", uid);
+            strangerLogged_ = true;
+        }
+        ::close(int(descriptor));
+    }
+
+private:
+    const int& open_;
+    bool strangerLogged_ = false;
+};
+
 QString fromLocal(const std::string& text) {
     return QFile::decodeName(QByteArray::fromStdString(text));
 }
@@ -154,7 +179,7 @@ void FolderInstance::listen() {
         random +=
             QString::number(QRandomGenerator::system()->generate(), 16).rightJustified(8, '0');
     serverName_ = QStringLiteral("brikko-%1-%2").arg(::geteuid()).arg(random);
-    server_ = new QLocalServer(this);
+    server_ = new OwnUserServer(clients_, this);
     server_->setSocketOptions(QLocalServer::AbstractNamespaceOption);
     server_->setMaxPendingConnections(kMaxClients);
     connect(server_, &QLocalServer::newConnection, this, &FolderInstance::accept);
@@ -168,16 +193,6 @@ void FolderInstance::listen() {
 
 void FolderInstance::accept() {
     while (QLocalSocket* client = server_->nextPendingConnection()) {
-        const long uid = peerUid(client->socketDescriptor());
-        if (uid != long(::geteuid()) || clients_ >= kMaxClients) {
-            if (uid != long(::geteuid()) && !strangerLogged_) {
-                std::fprintf(stderr, "brikko: the game does not answer user %ld\n", uid);
-                strangerLogged_ = true;
-            }
-            client->abort();
-            client->deleteLater();
-            continue;
-        }
         ++clients_;
         connect(client, &QObject::destroyed, this, [this] { --clients_; });
         connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);

@@ -69,7 +69,6 @@ private:
     QString serverName_;
     QLocalServer* server_ = nullptr;
     int clients_ = 0;
-    bool strangerLogged_ = false;
     QByteArray pendingToken_;
     QElapsedTimer lastRaise_;
     QTimer raiseTimer_;
