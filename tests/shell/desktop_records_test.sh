@@ -2,13 +2,12 @@
 # The real program's files: the record table when the desktop ends the game at its game over (a
 # quit signal over the result dialog or over the name dialog), a settings file the player made
 # read-only, and a file in the way of the start, which the start names.
-#   desktop_records_test.sh PROGRAM ARCHIVE LAUNCHER CASE [ARGUMENT]
-# Cases: signal-over-result | signal-over-name [NAME typed before the signal] |
-#        read-only-settings [SIGNAL that closes the game instead of F10] |
-#        start-refused FILE (a stale link as a temporary file, a FIFO as the archive)
+#   desktop_records_test.sh PROGRAM ARCHIVE LAUNCHER CASE
+# Cases: signal-over-result | signal-over-empty-name | signal-over-typed-name |
+#        read-only-settings-quit | read-only-settings-term | link-as-sound-file | fifo-as-archive
 # Exits 77 (skipped) only when Xvfb, openbox, xdotool or xev is not installed.
 set -euo pipefail
-program=$1 archive=$2 launcher=$3 case=$4 argument=${5:-}
+program=$1 archive=$2 launcher=$3 case=$4 argument=
 
 source "$(dirname "${BASH_SOURCE[0]}")/desktop_lib.sh"
 
@@ -65,7 +64,8 @@ case $case in
     cmp -s "$folder/brikko.top" "$tmp/table-before" ||
       fail "the table changed; place 1 is now '$(first_name "$folder/brikko.top")'"
     ;;
-  signal-over-name)
+  signal-over-empty-name | signal-over-typed-name)
+    [[ $case == signal-over-typed-name ]] && argument=Zoe
     start_game "$folder"
     play
     play_to_game_over
@@ -85,7 +85,7 @@ case $case in
         fail "place 1 is '$(first_name "$folder/brikko.top")', not the name typed"
     fi
     ;;
-  read-only-settings)
+  read-only-settings-quit | read-only-settings-term)
     # Played by nobody, to whom permissions apply: the file stays as the player froze it, and
     # the close says why the settings were not written.
     modules=$(dirname "$program")
@@ -101,10 +101,10 @@ case $case in
     win=$(find_window 20 --onlyvisible --name '^Brikko Classic 1.05$') ||
       fail "the game window did not appear"
     xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
-    if [[ -n $argument ]]; then
+    if [[ $case == read-only-settings-term ]]; then
       # Closed by a signal, the game does not wait on the box for an answer.
       player=$(xdotool getwindowpid "$win") || fail "the game window names no process"
-      kill -s "$argument" "$player"
+      kill -s TERM "$player"
     else
       keys F10
       # The error box bears the game window's title.
@@ -126,12 +126,13 @@ case $case in
     left=$(cd "$folder" && ls Bri* brikko.lock brikko.bri.writing-* 2>/dev/null || true)
     [[ -z $left ]] || fail "left behind: $left"
     ;;
-  start-refused)
-    cp "$archive" "$folder/brikko.dat"
-    if [[ $argument == brikko.dat ]]; then
-      rm "$folder/brikko.dat"
+  link-as-sound-file | fifo-as-archive)
+    if [[ $case == fifo-as-archive ]]; then
+      argument=brikko.dat
       mkfifo "$folder/brikko.dat"
     else
+      argument=BriSound4.wav
+      cp "$archive" "$folder/brikko.dat"
       ln -s gone/nothing "$folder/$argument"
     fi
     (cd "$folder" && exec "$program") >"$folder/program.log" 2>&1 &
@@ -150,4 +151,4 @@ case $case in
     fail "unknown case"
     ;;
 esac
-echo "desktop: $case${argument:+ $argument} passed"
+echo "desktop: $case passed"
