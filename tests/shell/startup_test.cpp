@@ -93,7 +93,7 @@ TEST_F(StartupTest, ArchiveFaultWhileTheGameWindowIsMadeEndsCleanly) {
 
     EXPECT_EQ(run(), 1);
     ASSERT_EQ(messages.requests.size(), 1u);
-    EXPECT_EQ(messages.requests[0].text, "Read beyond end of file");
+    EXPECT_EQ(messages.requests[0].text, "Read beyond end of file\nbrikko.dat");
     EXPECT_EQ(messages.requests[0].caption, "Brikko Classic 1.05");
     EXPECT_FALSE(anyProgramWindow());
     expectNoTempFiles();
@@ -160,7 +160,7 @@ TEST_F(StartupTest, TemporaryNamesTakenByLinksStopTheStartAndNoTargetIsWritten) 
               1);
     EXPECT_FALSE(started);
     ASSERT_EQ(messages.requests.size(), 1u);
-    EXPECT_EQ(messages.requests[0].text, "File access denied");
+    EXPECT_EQ(messages.requests[0].text, "File access denied\nBriImage.bmp");
     EXPECT_EQ(messages.requests[0].icon, MessageIcon::Error);
     EXPECT_FALSE(anyProgramWindow());
     for (const char* temp : kTempNames) {
