@@ -86,7 +86,7 @@ public:
 class FastRandom final : public RandomSource {
 public:
     void Randomize() override {}
-    std::int32_t below(std::int32_t bound) override {
+    std::int32_t Below(std::int32_t bound) override {
         state_ ^= state_ << 13;
         state_ ^= state_ >> 7;
         state_ ^= state_ << 17;
@@ -192,8 +192,8 @@ void BM_BotGame(benchmark::State& state) {
         game.SoundOK = kTrue;
         engine.sbNewGameClick();
         while (game.InGame) {
-            for (int turns = bot.below(4); turns > 0; --turns) engine.Turn();
-            const int target = bot.below(8);
+            for (int turns = bot.Below(4); turns > 0; --turns) engine.Turn();
+            const int target = bot.Below(8);
             for (int step = 0; step < 8 && game.FigX > target; ++step) engine.MoveLeft();
             for (int step = 0; step < 8 && game.FigX < target; ++step) engine.MoveRight();
             engine.Drop();

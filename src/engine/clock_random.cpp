@@ -10,7 +10,7 @@ void ClockRandom::Randomize() {
     generator_.seed(static_cast<std::mt19937::result_type>(now ^ (now >> 32)));
 }
 
-std::int32_t ClockRandom::below(std::int32_t bound) {
+std::int32_t ClockRandom::Below(std::int32_t bound) {
     assert(bound > 0);
     if (bound <= 0) return 0;
     return std::uniform_int_distribution<std::int32_t>(0, bound - 1)(generator_);

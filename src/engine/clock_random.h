@@ -10,7 +10,7 @@ namespace brikko {
 class ClockRandom final : public RandomSource {
 public:
     void Randomize() override;
-    std::int32_t below(std::int32_t bound) override;
+    std::int32_t Below(std::int32_t bound) override;
 
 private:
     std::mt19937 generator_{std::random_device{}()};

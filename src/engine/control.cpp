@@ -43,10 +43,10 @@ void GameEngine::NewGameStart() {
 
     RandomSource& random = *Ports.random;
     random.Randomize();
-    FigNo = static_cast<std::uint8_t>(random.below(kFigureCount));
-    NextFigNo = static_cast<std::uint8_t>(random.below(kFigureCount));
+    FigNo = static_cast<std::uint8_t>(random.Below(kFigureCount));
+    NextFigNo = static_cast<std::uint8_t>(random.Below(kFigureCount));
     while (FigNo == 1 && NextFigNo == 1) // the first two figures are never both bars
-        NextFigNo = static_cast<std::uint8_t>(random.below(kFigureCount));
+        NextFigNo = static_cast<std::uint8_t>(random.Below(kFigureCount));
     assert(FigNo < kFigureCount && NextFigNo < kFigureCount);
     if (FigNo >= kFigureCount) FigNo = 0;
     if (NextFigNo >= kFigureCount) NextFigNo = 0;
@@ -88,8 +88,8 @@ void GameEngine::CommonStart(bool firstTick) {
         FigColor = 7;
         NextColor = 7;
     } else if (options.Checked(Option::cbRndColor)) {
-        FigColor = Ports.random->below(7) + 1;
-        NextColor = static_cast<std::uint8_t>(Ports.random->below(7) + 1);
+        FigColor = Ports.random->Below(7) + 1;
+        NextColor = static_cast<std::uint8_t>(Ports.random->Below(7) + 1);
     } else {
         assert(FigNo < kFigureCount && NextFigNo < kFigureCount);
         FigColor = FigureColors[FigNo % kFigureCount];

@@ -181,7 +181,7 @@ public:
     // Seeds the generator from the clock.
     virtual void Randomize() = 0;
     // A uniformly drawn integer from 0 to bound - 1 (bound > 0).
-    virtual std::int32_t below(std::int32_t bound) = 0;
+    virtual std::int32_t Below(std::int32_t bound) = 0;
 };
 
 // All the ports together, given to the engine. Every pointer but the players must be set before

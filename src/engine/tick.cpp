@@ -105,14 +105,14 @@ bool GameEngine::Landing() {
     // The next figure comes in and a new next figure is drawn.
     FigNo = NextFigNo;
     FigColor = NextColor;
-    NextFigNo = static_cast<std::uint8_t>(Ports.random->below(kFigureCount));
+    NextFigNo = static_cast<std::uint8_t>(Ports.random->Below(kFigureCount));
     assert(NextFigNo < kFigureCount);
     if (NextFigNo >= kFigureCount) NextFigNo = 0;
     const NewGameOptions& options = *Ports.options;
     if (!options.Checked(Option::cbColors)) {
         NextColor = 7;
     } else if (options.Checked(Option::cbRndColor)) {
-        NextColor = static_cast<std::uint8_t>(Ports.random->below(7) + 1);
+        NextColor = static_cast<std::uint8_t>(Ports.random->Below(7) + 1);
         assert(NextColor >= 1 && NextColor <= 7);
     } else {
         NextColor = FigureColors[NextFigNo];

@@ -2,12 +2,12 @@
 
 namespace brikko {
 
-void KeyHoldGate::Opened() {
+void KeyHoldGate::opened() {
     pressed_.clear();
     released_.clear();
 }
 
-bool KeyHoldGate::DropPress(int key, bool autoRepeat, std::uint64_t time) {
+bool KeyHoldGate::dropPress(int key, bool autoRepeat, std::uint64_t time) {
     // Only a key pressed here may repeat here.
     if (autoRepeat) return pressed_.count(key) == 0;
     const auto last = released_.find(key);
@@ -20,7 +20,7 @@ bool KeyHoldGate::DropPress(int key, bool autoRepeat, std::uint64_t time) {
     return false;
 }
 
-bool KeyHoldGate::DropRelease(int key, bool autoRepeat, std::uint64_t time) {
+bool KeyHoldGate::dropRelease(int key, bool autoRepeat, std::uint64_t time) {
     if (pressed_.count(key)) {
         if (!autoRepeat) pressed_.erase(key);
         return false;

@@ -18,12 +18,12 @@ namespace brikko {
 class KeyHoldGate {
 public:
     // The window has appeared.
-    void Opened();
+    void opened();
 
     // Whether the window must not see a press or release of `key`; `time` is the event's
     // timestamp in milliseconds, 0 when unknown.
-    bool DropPress(int key, bool autoRepeat, std::uint64_t time);
-    bool DropRelease(int key, bool autoRepeat, std::uint64_t time);
+    bool dropPress(int key, bool autoRepeat, std::uint64_t time);
+    bool dropRelease(int key, bool autoRepeat, std::uint64_t time);
 
 private:
     std::set<int> pressed_;                 // pressed since the window appeared, not let go

@@ -156,7 +156,7 @@ bool FakeOptions::Checked(Option option) const {
     return it != checked_.end() && it->second;
 }
 
-std::int32_t FakeRandom::below(std::int32_t bound) {
+std::int32_t FakeRandom::Below(std::int32_t bound) {
     std::int32_t value = fallback_;
     if (!script_.empty()) {
         value = script_.front();

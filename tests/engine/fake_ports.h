@@ -154,7 +154,7 @@ class FakeRandom final : public RandomSource {
 public:
     explicit FakeRandom(EventLog& log) : log_(log) {}
     void Randomize() override { log_.add("Randomize"); }
-    std::int32_t below(std::int32_t bound) override;
+    std::int32_t Below(std::int32_t bound) override;
 
     std::deque<std::int32_t> script_;
     std::int32_t fallback_ = 0;

@@ -33,11 +33,11 @@ class KeyHoldGateScript : public testing::TestWithParam<Script> {};
 TEST_P(KeyHoldGateScript, DropsWhatTheWindowMustNotAnswer) {
     const Script& script = GetParam();
     KeyHoldGate gate;
-    gate.Opened();
+    gate.opened();
     for (std::size_t i = 0; i < script.steps.size(); ++i) {
         const Step& s = script.steps[i];
-        const bool dropped = s.kind == Kind::Press ? gate.DropPress(s.key, s.autoRepeat, s.time)
-                                                   : gate.DropRelease(s.key, s.autoRepeat, s.time);
+        const bool dropped = s.kind == Kind::Press ? gate.dropPress(s.key, s.autoRepeat, s.time)
+                                                   : gate.dropRelease(s.key, s.autoRepeat, s.time);
         EXPECT_EQ(dropped, s.dropped) << "step " << i;
     }
 }
@@ -99,12 +99,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(KeyHoldGate, ReopeningForgetsTheLastShowing) {
     KeyHoldGate gate;
-    gate.Opened();
-    EXPECT_FALSE(gate.DropPress(kA, false, 10));
-    EXPECT_TRUE(gate.DropRelease(kSpace, false, 20));
-    gate.Opened();
-    EXPECT_TRUE(gate.DropPress(kA, true, 30)) << "held since the last showing";
-    EXPECT_FALSE(gate.DropPress(kSpace, false, 20)) << "the last showing's release is forgotten";
+    gate.opened();
+    EXPECT_FALSE(gate.dropPress(kA, false, 10));
+    EXPECT_TRUE(gate.dropRelease(kSpace, false, 20));
+    gate.opened();
+    EXPECT_TRUE(gate.dropPress(kA, true, 30)) << "held since the last showing";
+    EXPECT_FALSE(gate.dropPress(kSpace, false, 20)) << "the last showing's release is forgotten";
 }
 
 } // namespace

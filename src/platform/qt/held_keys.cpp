@@ -23,7 +23,7 @@ void HeldKeys::guard(QWindow* window) {
     if (!window) return;
     if (!guarded_.count(window))
         connect(window, &QObject::destroyed, this, [this, window] { guarded_.erase(window); });
-    guarded_[window].Opened();
+    guarded_[window].opened();
 }
 
 void HeldKeys::unguard(QWindow* window) {
@@ -44,8 +44,8 @@ bool HeldKeys::eventFilter(QObject* watched, QEvent* event) {
     if (!window || gate == guarded_.end()) return false;
     const auto* key = static_cast<const QKeyEvent*>(event);
     return type == QEvent::KeyPress
-               ? gate->second.DropPress(key->key(), key->isAutoRepeat(), key->timestamp())
-               : gate->second.DropRelease(key->key(), key->isAutoRepeat(), key->timestamp());
+               ? gate->second.dropPress(key->key(), key->isAutoRepeat(), key->timestamp())
+               : gate->second.dropRelease(key->key(), key->isAutoRepeat(), key->timestamp());
 }
 
 } // namespace brikko
