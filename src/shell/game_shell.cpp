@@ -15,14 +15,6 @@
 
 namespace brikko {
 
-namespace {
-
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-} // namespace
-
 GameShell::GameShell(EntryExtractor extract, SettingsStore* settings, PlayerFactory players)
     : fmGame_(std::make_unique<TfmGame>(std::move(extract), settings, std::move(players), *this)) {}
 

@@ -21,6 +21,7 @@
 #include "platform/qt/paint_box.h"
 #include "platform/qt/resources.h"
 #include "platform/qt/startup_marks.h"
+#include "platform/qt/text.h"
 #include "platform/qt/virtual_key.h"
 #include "window/density_rule.h"
 #include "window/picture_ratio.h"
@@ -48,10 +49,6 @@ constexpr int kPanelTextWidth = 87;
 constexpr int kPanelShineWidth = 89;
 constexpr int kPanelShineLeft = -2;
 constexpr int kPanelShineUp = 1;
-
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
 
 std::int64_t nowMs() {
     static QElapsedTimer clock = [] {

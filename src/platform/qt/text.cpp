@@ -6,6 +6,10 @@
 
 namespace brikko {
 
+QString qs(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+}
+
 QString fromCp1252(const std::string& bytes) {
     return QString::fromStdString(cp1252ToUtf8(bytes));
 }

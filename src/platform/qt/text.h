@@ -4,8 +4,12 @@
 
 #include <QString>
 #include <string>
+#include <string_view>
 
 namespace brikko {
+
+// The program's own texts, which are UTF-8.
+QString qs(std::string_view utf8);
 
 QString fromCp1252(const std::string& bytes);
 // Characters Windows-1252 cannot hold become '?'; one byte per character.
