@@ -1,6 +1,7 @@
 #pragma once
-// Little-endian fields and length-prefixed strings of the game's fixed-record files.
-// Every record is read and written field by field through these, never as a C++ struct.
+// Little-endian fields and length-prefixed strings of the game's fixed-record files, and the
+// little-endian fields of the RIFF and bitmap formats it reads. Every record is read and written
+// field by field through these, never as a C++ struct.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,19 +11,31 @@
 
 namespace brikko {
 
+// Unsigned fields at `p`; the caller has made sure the bytes are there.
+inline std::uint16_t getU16(const std::uint8_t* p) {
+    return std::uint16_t(p[0] | p[1] << 8);
+}
+
+inline std::uint32_t getU32(const std::uint8_t* p) {
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+           std::uint32_t(p[3]) << 24;
+}
+
+inline void putU16(std::uint8_t* p, std::uint16_t v) {
+    p[0] = std::uint8_t(v);
+    p[1] = std::uint8_t(v >> 8);
+}
+
+inline void putU32(std::uint8_t* p, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = std::uint8_t(v >> (8 * i));
+}
+
 inline std::int32_t getI32(std::span<const std::uint8_t> bytes, std::size_t offset) {
-    const std::uint32_t v = std::uint32_t(bytes[offset]) | std::uint32_t(bytes[offset + 1]) << 8 |
-                            std::uint32_t(bytes[offset + 2]) << 16 |
-                            std::uint32_t(bytes[offset + 3]) << 24;
-    return static_cast<std::int32_t>(v);
+    return static_cast<std::int32_t>(getU32(bytes.subspan(offset, 4).data()));
 }
 
 inline void putI32(std::span<std::uint8_t> bytes, std::size_t offset, std::int32_t value) {
-    const auto v = static_cast<std::uint32_t>(value);
-    bytes[offset] = std::uint8_t(v);
-    bytes[offset + 1] = std::uint8_t(v >> 8);
-    bytes[offset + 2] = std::uint8_t(v >> 16);
-    bytes[offset + 3] = std::uint8_t(v >> 24);
+    putU32(bytes.subspan(offset, 4).data(), static_cast<std::uint32_t>(value));
 }
 
 // A string stored as one length byte and `capacity` character bytes. A length byte above the

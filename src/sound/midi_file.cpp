@@ -1,5 +1,7 @@
 #include "sound/midi_file.h"
 
+#include "platform/le_bytes.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -25,17 +27,13 @@ std::uint16_t bigEndian16(const std::uint8_t* p) {
     return std::uint16_t(p[0] << 8 | p[1]);
 }
 
-std::uint32_t littleEndian32(const std::uint8_t* p) {
-    return std::uint32_t(p[3]) << 24 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[1]) << 8 | p[0];
-}
-
 // The "data" chunk of an RMI file, or nothing when there is none that fits in the file.
 std::optional<Bytes> rmiData(Bytes in) {
     const std::size_t riffEnd =
-        std::min<std::size_t>(in.size, 8 + std::size_t(littleEndian32(in.data + 4)));
+        std::min<std::size_t>(in.size, 8 + std::size_t(getU32(in.data + 4)));
     std::size_t at = 12;
     while (at <= riffEnd && riffEnd - at >= 8) {
-        const std::size_t length = littleEndian32(in.data + at + 4);
+        const std::size_t length = getU32(in.data + at + 4);
         const std::size_t body = at + 8;
         if (length > riffEnd - body) return std::nullopt;
         if (tagAt(in, at, "data")) return Bytes{in.data + body, length};

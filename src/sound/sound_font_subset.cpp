@@ -2,6 +2,7 @@
 
 #include "platform/binary_file.h"
 #include "platform/io_error.h"
+#include "platform/le_bytes.h"
 #include "platform/unique_fd.h"
 
 #include <sys/stat.h>
@@ -20,26 +21,12 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-std::uint16_t get16(const std::uint8_t* p) {
-    return std::uint16_t(p[0] | p[1] << 8);
-}
-std::uint32_t get32(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
-           std::uint32_t(p[3]) << 24;
-}
-void put16(std::uint8_t* p, std::uint32_t v) {
-    p[0] = std::uint8_t(v);
-    p[1] = std::uint8_t(v >> 8);
-}
-void put32(std::uint8_t* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = std::uint8_t(v >> (8 * i));
-}
 void appendTag(Bytes& out, const char* tag) {
     out.insert(out.end(), tag, tag + 4);
 }
 void append32(Bytes& out, std::uint32_t v) {
     out.resize(out.size() + 4);
-    put32(out.data() + out.size() - 4, v);
+    putU32(out.data() + out.size() - 4, v);
 }
 void appendChunk(Bytes& out, const char* tag, const Bytes& body) {
     appendTag(out, tag);
@@ -132,16 +119,16 @@ bool checkLevel(const Level& l) {
     if (l.headers.count < 2 || l.bags.count < 1 || l.gens.count < 1 || l.mods.count < 1)
         return false;
     for (std::size_t i = 0; i + 1 < l.headers.count; ++i) {
-        const std::size_t from = get16(l.headers.at(i) + l.bagField);
-        const std::size_t to = get16(l.headers.at(i + 1) + l.bagField);
+        const std::size_t from = getU16(l.headers.at(i) + l.bagField);
+        const std::size_t to = getU16(l.headers.at(i + 1) + l.bagField);
         if (from > to || to >= l.bags.count) return false;
     }
     for (std::size_t b = 0; b + 1 < l.bags.count; ++b) {
-        if (get16(l.bags.at(b)) > get16(l.bags.at(b + 1)) ||
-            get16(l.bags.at(b + 1)) >= l.gens.count)
+        if (getU16(l.bags.at(b)) > getU16(l.bags.at(b + 1)) ||
+            getU16(l.bags.at(b + 1)) >= l.gens.count)
             return false;
-        if (get16(l.bags.at(b) + 2) > get16(l.bags.at(b + 1) + 2) ||
-            get16(l.bags.at(b + 1) + 2) >= l.mods.count)
+        if (getU16(l.bags.at(b) + 2) > getU16(l.bags.at(b + 1) + 2) ||
+            getU16(l.bags.at(b + 1) + 2) >= l.mods.count)
             return false;
     }
     return true;
@@ -157,34 +144,34 @@ void copyLevel(const Level& l, const std::vector<std::size_t>& kept,
     };
     for (const std::size_t i : kept) {
         add(headers, l.headers.at(i), l.headers.size);
-        put16(headers.data() + headers.size() - l.headers.size + l.bagField,
-              std::uint32_t(bags.size() / 4));
-        const std::size_t from = get16(l.headers.at(i) + l.bagField);
-        const std::size_t to = get16(l.headers.at(i + 1) + l.bagField);
+        putU16(headers.data() + headers.size() - l.headers.size + l.bagField,
+               std::uint32_t(bags.size() / 4));
+        const std::size_t from = getU16(l.headers.at(i) + l.bagField);
+        const std::size_t to = getU16(l.headers.at(i + 1) + l.bagField);
         for (std::size_t b = from; b < to; ++b) {
             bags.resize(bags.size() + 4);
-            put16(bags.data() + bags.size() - 4, std::uint32_t(gens.size() / 4));
-            put16(bags.data() + bags.size() - 2, std::uint32_t(mods.size() / 10));
-            for (std::size_t g = get16(l.bags.at(b)); g < get16(l.bags.at(b + 1)); ++g) {
+            putU16(bags.data() + bags.size() - 4, std::uint32_t(gens.size() / 4));
+            putU16(bags.data() + bags.size() - 2, std::uint32_t(mods.size() / 10));
+            for (std::size_t g = getU16(l.bags.at(b)); g < getU16(l.bags.at(b + 1)); ++g) {
                 add(gens, l.gens.at(g), 4);
-                if (get16(l.gens.at(g)) == link) {
-                    const auto to_ = newIndex.find(get16(l.gens.at(g) + 2));
+                if (getU16(l.gens.at(g)) == link) {
+                    const auto to_ = newIndex.find(getU16(l.gens.at(g) + 2));
                     // A zone pointing nowhere stays pointing nowhere.
-                    put16(gens.data() + gens.size() - 2,
-                          to_ != newIndex.end() ? std::uint32_t(to_->second) : 0xFFFF);
+                    putU16(gens.data() + gens.size() - 2,
+                           to_ != newIndex.end() ? std::uint32_t(to_->second) : 0xFFFF);
                 }
             }
-            for (std::size_t m = get16(l.bags.at(b) + 2); m < get16(l.bags.at(b + 1) + 2); ++m)
+            for (std::size_t m = getU16(l.bags.at(b) + 2); m < getU16(l.bags.at(b + 1) + 2); ++m)
                 add(mods, l.mods.at(m), 10);
         }
     }
     // The terminators: the last header points past the last zone, and so on down.
     add(headers, l.headers.at(l.headers.count - 1), l.headers.size);
-    put16(headers.data() + headers.size() - l.headers.size + l.bagField,
-          std::uint32_t(bags.size() / 4));
+    putU16(headers.data() + headers.size() - l.headers.size + l.bagField,
+           std::uint32_t(bags.size() / 4));
     bags.resize(bags.size() + 4);
-    put16(bags.data() + bags.size() - 4, std::uint32_t(gens.size() / 4));
-    put16(bags.data() + bags.size() - 2, std::uint32_t(mods.size() / 10));
+    putU16(bags.data() + bags.size() - 4, std::uint32_t(gens.size() / 4));
+    putU16(bags.data() + bags.size() - 2, std::uint32_t(mods.size() / 10));
     gens.resize(gens.size() + 4, 0);
     mods.resize(mods.size() + 10, 0);
 }
@@ -194,11 +181,11 @@ std::vector<std::size_t> linkedFrom(const Level& l, const std::vector<std::size_
                                     std::uint16_t link, std::size_t limit) {
     std::vector<bool> used(limit, false);
     for (const std::size_t i : kept)
-        for (std::size_t b = get16(l.headers.at(i) + l.bagField);
-             b < get16(l.headers.at(i + 1) + l.bagField); ++b)
-            for (std::size_t g = get16(l.bags.at(b)); g < get16(l.bags.at(b + 1)); ++g)
-                if (get16(l.gens.at(g)) == link && get16(l.gens.at(g) + 2) < limit)
-                    used[get16(l.gens.at(g) + 2)] = true;
+        for (std::size_t b = getU16(l.headers.at(i) + l.bagField);
+             b < getU16(l.headers.at(i + 1) + l.bagField); ++b)
+            for (std::size_t g = getU16(l.bags.at(b)); g < getU16(l.bags.at(b + 1)); ++g)
+                if (getU16(l.gens.at(g)) == link && getU16(l.gens.at(g) + 2) < limit)
+                    used[getU16(l.gens.at(g) + 2)] = true;
     std::vector<std::size_t> out;
     for (std::size_t i = 0; i < limit; ++i)
         if (used[i]) out.push_back(i);
@@ -214,10 +201,10 @@ std::map<std::size_t, std::size_t> renumber(const std::vector<std::size_t>& kept
 // Whether copied generators (4 bytes each) or modulators (10 bytes each) send to the chorus.
 bool sendToChorus(const Bytes& gens, const Bytes& mods) {
     for (std::size_t g = 0; g + 4 <= gens.size(); g += 4)
-        if (get16(gens.data() + g) == kChorusSendGen && get16(gens.data() + g + 2) != 0)
+        if (getU16(gens.data() + g) == kChorusSendGen && getU16(gens.data() + g + 2) != 0)
             return true;
     for (std::size_t m = 0; m + 10 <= mods.size(); m += 10)
-        if (get16(mods.data() + m + 2) == kChorusSendGen && get16(mods.data() + m + 4) != 0)
+        if (getU16(mods.data() + m + 2) == kChorusSendGen && getU16(mods.data() + m + 4) != 0)
             return true;
     return false;
 }
@@ -241,7 +228,7 @@ void findSampleChunk(const FontFile& file, std::uint64_t at, std::uint64_t size,
     for (std::uint64_t s = at + 12; end - s >= 8;) {
         std::uint8_t sub[8];
         file.readAt(s, sub, 8);
-        const std::uint64_t subSize = get32(sub + 4);
+        const std::uint64_t subSize = getU32(sub + 4);
         if (subSize > end - s - 8) refuse("sample chunk runs past its list");
         if (std::memcmp(sub, "smpl", 4) == 0) {
             lists.smplAt = s + 8;
@@ -260,12 +247,12 @@ Lists readLists(const FontFile& file) {
     if (std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "sfbk", 4) != 0)
         refuse("not a SoundFont 2 file");
     const std::uint64_t riffEnd =
-        std::min<std::uint64_t>(file.size(), 8 + std::uint64_t(get32(head + 4)));
+        std::min<std::uint64_t>(file.size(), 8 + std::uint64_t(getU32(head + 4)));
     Lists lists;
     for (std::uint64_t at = 12; at + 8 <= riffEnd;) {
         std::uint8_t chunk[12];
         file.readAt(at, chunk, 8);
-        const std::uint64_t size = get32(chunk + 4);
+        const std::uint64_t size = getU32(chunk + 4);
         if (size > riffEnd - at - 8) refuse("chunk at " + number(at) + " runs past the file");
         if (std::memcmp(chunk, "LIST", 4) == 0) {
             if (size < 4) refuse("LIST chunk at " + number(at) + " without a type");
@@ -303,7 +290,7 @@ std::array<Table, 9> presetTables(const Bytes& pdta) {
         const char* tag = kTables[i].first;
         if (pdta.size() - at < 8 || std::memcmp(pdta.data() + at, tag, 4) != 0)
             refuse(std::string("no ") + tag + " table where it belongs");
-        const std::size_t size = get32(pdta.data() + at + 4);
+        const std::size_t size = getU32(pdta.data() + at + 4);
         if (size > pdta.size() - at - 8 || size % kTables[i].second != 0)
             refuse(std::string(tag) + " table of " + number(size) + " bytes");
         t[i] = Table{pdta.data() + at + 8, kTables[i].second, size / kTables[i].second};
@@ -330,7 +317,7 @@ Cut cutDown(const std::string& path, const std::bitset<128>& programs) {
 
     std::vector<std::size_t> keptPresets;
     for (std::size_t i = 0; i + 1 < presets.headers.count; ++i) {
-        const std::uint16_t program = get16(presets.headers.at(i) + 20);
+        const std::uint16_t program = getU16(presets.headers.at(i) + 20);
         if (program < programs.size() && programs[program]) keptPresets.push_back(i);
     }
     if (keptPresets.empty()) refuse("no preset for the music's programs");
@@ -340,8 +327,8 @@ Cut cutDown(const std::string& path, const std::bitset<128>& programs) {
         linkedFrom(instruments, keptInstruments, kSampleGen, samples.count - 1);
     // The other half of a stereo pair comes along.
     for (const std::size_t s : std::vector<std::size_t>(keptSamples)) {
-        const std::size_t link = get16(samples.at(s) + 42);
-        if ((get16(samples.at(s) + 44) & kLinkedSampleTypes) != 0 && link < samples.count - 1)
+        const std::size_t link = getU16(samples.at(s) + 42);
+        if ((getU16(samples.at(s) + 44) & kLinkedSampleTypes) != 0 && link < samples.count - 1)
             keptSamples.push_back(link);
     }
     std::sort(keptSamples.begin(), keptSamples.end());
@@ -370,12 +357,12 @@ Cut cutDown(const std::string& path, const std::bitset<128>& programs) {
     for (const std::size_t s : keptSamples) {
         shdr.insert(shdr.end(), samples.at(s), samples.at(s) + 46);
         std::uint8_t* h = shdr.data() + shdr.size() - 46;
-        const std::uint16_t type = get16(h + 44);
-        const auto link = sampleIndex.find(get16(h + 42));
-        put16(h + 42, link != sampleIndex.end() ? std::uint32_t(link->second) : 0);
+        const std::uint16_t type = getU16(h + 44);
+        const auto link = sampleIndex.find(getU16(h + 42));
+        putU16(h + 42, link != sampleIndex.end() ? std::uint32_t(link->second) : 0);
         if ((type & kRomSample) != 0) continue;
-        const std::uint32_t start = get32(h + 20), end = get32(h + 24);
-        const std::uint32_t loopStart = get32(h + 28), loopEnd = get32(h + 32);
+        const std::uint32_t start = getU32(h + 20), end = getU32(h + 24);
+        const std::uint32_t loopStart = getU32(h + 28), loopEnd = getU32(h + 32);
         if (start > end || end > points)
             refuse("sample " + number(s) + " lies outside the sample data");
         const std::uint64_t from = std::min(start, loopStart);
@@ -389,10 +376,10 @@ Cut cutDown(const std::string& path, const std::bitset<128>& programs) {
         const auto moved = [&](std::uint64_t v) {
             return std::uint32_t(std::clamp(v, from, to) - from + placed);
         };
-        put32(h + 20, moved(start));
-        put32(h + 24, moved(end));
-        put32(h + 28, moved(loopStart));
-        put32(h + 32, moved(loopEnd));
+        putU32(h + 20, moved(start));
+        putU32(h + 24, moved(end));
+        putU32(h + 28, moved(loopStart));
+        putU32(h + 32, moved(loopEnd));
     }
     shdr.insert(shdr.end(), samples.at(samples.count - 1), samples.at(samples.count - 1) + 46);
 
