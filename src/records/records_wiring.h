@@ -21,8 +21,8 @@ class RecordsWiring {
 public:
     // Creates TfmFinal, TfmTable, TfmName, TfmSavedName and TfmLoadSave, in that order, as
     // dialogs of `gameWindow`, which owns them and the game-over message boxes and must outlive
-    // this wiring. The place the
-    // last result took (TfmGame.Tag of the original) is kept here, or in `gameTag` when given.
+    // this wiring. The place the last result took (TfmGame.Tag of the original) is kept here, or
+    // in `gameTag` when given.
     explicit RecordsWiring(GameEngine& engine, QWidget* gameWindow, int* gameTag = nullptr);
     ~RecordsWiring();
     RecordsWiring(const RecordsWiring&) = delete;
