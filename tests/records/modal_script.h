@@ -1,8 +1,8 @@
 #pragma once
 // Answers modal dialogs as they come up, for tests of flows that show one dialog after another:
 // each step waits until its dialog is the active modal window, on the screen and done with what
-// its showing queued, then acts on it. A modal window
-// no step expects is closed after a while and reported, so a wrong flow fails instead of hanging.
+// its showing queued, then acts on it. A modal window no step expects is closed after a while
+// and reported, so a wrong flow fails instead of hanging.
 
 #include <QApplication>
 #include <QDialog>
