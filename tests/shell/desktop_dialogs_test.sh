@@ -64,6 +64,28 @@ geometry() {
   eval "$(xdotool getwindowgeometry --shell "$1")"
 }
 
+# over_and_above BOX WINDOW: prints "over" when the box stands over the window, centred within
+# it and above it in the stacking order, and otherwise what is wrong (and fails).
+over_and_above() {
+  geometry "$2"
+  local wx=$X wy=$Y ww=$WIDTH wh=$HEIGHT
+  geometry "$1"
+  local cx=$((X + WIDTH / 2)) cy=$((Y + HEIGHT / 2))
+  if ! ((cx >= wx && cx < wx + ww && cy >= wy && cy < wy + wh)); then
+    echo "the message at $X,$Y does not stand over the table dialog at $wx,$wy"
+    return 1
+  fi
+  local stacking top
+  stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/^[^#]*# //' | tr -d ' ' | tr , '\n')
+  top=$(grep -n -x -e "$(printf '0x%x' "$2")" -e "$(printf '0x%x' "$1")" <<<"$stacking" |
+    tail -n1 | cut -d: -f2)
+  if [[ $top != "$(printf '0x%x' "$1")" ]]; then
+    echo "the message lies under the table dialog"
+    return 1
+  fi
+  echo over
+}
+
 case $case in
   slot-dialog)
     start_game "$folder"
@@ -98,19 +120,14 @@ case $case in
     start_game "$folder"
     keys F6
     box=$(find_window 10 --onlyvisible --name '^TOP10$') || fail "no message about the table"
-    sleep 0.3 # the window manager settles both windows
     table=$(find_window 2 --onlyvisible --name '^The table of records$') ||
       fail "the message came before the table dialog was on view"
-    geometry "$table"
-    tx=$X ty=$Y tw=$WIDTH th=$HEIGHT
-    geometry "$box"
-    cx=$((X + WIDTH / 2)) cy=$((Y + HEIGHT / 2))
-    ((cx >= tx && cx < tx + tw && cy >= ty && cy < ty + th)) ||
-      fail "the message at $X,$Y does not stand over the table dialog at $tx,$ty"
-    stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/^[^#]*# //' | tr -d ' ' | tr , '\n')
-    table_hex=$(printf '0x%x' "$table") box_hex=$(printf '0x%x' "$box")
-    above=$(grep -n -x -e "$table_hex" -e "$box_hex" <<<"$stacking" | tail -n1 | cut -d: -f2)
-    [[ $above == "$box_hex" ]] || fail "the message lies under the table dialog"
+    # The window manager may take a moment to settle both windows.
+    for _ in $(seq 20); do
+      where=$(over_and_above "$box" "$table") && break
+      sleep 0.1
+    done
+    [[ $where == over ]] || fail "$where"
     xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
     keys Return
     sleep 0.5
