@@ -16,7 +16,6 @@
 #include "records/top_file.h"
 #include "shell/data_file_box.h"
 #include "shell/desktop_session.h"
-#include "shell/font_warm_up.h"
 #include "shell/game_shell.h"
 #include "shell/settings_file.h"
 #include "shell/settings_store.h"
@@ -42,17 +41,16 @@ void removeLeftoversOfKilledWrites() {
 
 } // namespace
 
-int BrikkoMain(int argc, char** argv, const ProgramHooks& hooks) {
-    // Whoever makes the application starts the fonts' warm-up first; the application outlives it.
-    std::optional<QApplication> ownApplication;
-    std::optional<FontWarmUp> fonts;
-    if (!QApplication::instance()) {
-        fonts.emplace();
-        ownApplication.emplace(argc, argv);
-        fonts->applicationReady();
-    }
+int runProgram(const ProgramOptions& options, const ProgramHooks& hooks) {
+    // From here on a quit signal answers a start-up message box as its default button, and the
+    // start ends as that box ends it.
     DesktopSession desktop;
 
+    if (options.action == ProgramOptions::Action::ShowLaunchError) {
+        useProgramFonts();
+        showMessage(nullptr, options.text, QString::fromLatin1(kStartCaption), MessageIcon::Error);
+        return 1;
+    }
     if (!fileExists(kArchiveName)) {
         showMessage(nullptr, QString::fromLatin1(kNoDataFileText),
                     QString::fromLatin1(kStartCaption), MessageIcon::Error);

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "shell/program_options.h"
 #include "window/game_players.h"
 
 namespace brikko {
@@ -19,8 +20,10 @@ struct ProgramHooks {
     std::function<void(GameShell&)> started;
 };
 
-// Runs the program and returns its exit code: 0 after a normal close, 1 when it could not
-// start. Uses the QApplication there is, or makes one from argc and argv.
-int BrikkoMain(int argc, char** argv, const ProgramHooks& hooks = {});
+// Runs the program in the application there is and returns its exit code: 0 after a normal
+// close (or when the game already running in the folder was brought forward), 1 when it could
+// not start. `options` come from parseProgramOptions; what needs no display (help, version, an
+// unknown option) has been answered before the application was made, and counts as Play here.
+int runProgram(const ProgramOptions& options, const ProgramHooks& hooks = {});
 
 } // namespace brikko

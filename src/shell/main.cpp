@@ -5,8 +5,6 @@
 #include <malloc.h>
 #include <optional>
 
-#include "platform/qt/fonts.h"
-#include "platform/qt/message_box.h"
 #include "platform/qt/startup_marks.h"
 #include "shell/brikko_main.h"
 #include "shell/font_warm_up.h"
@@ -18,15 +16,22 @@ int main(int argc, char** argv) {
     brikko::startupMark("main");
     // The program's threads share two heaps rather than each making its own: less memory.
     mallopt(M_ARENA_MAX, 2);
-    // Help and version are answered before Qt looks for a display.
-    const ProgramOptions early = brikko::ParseProgramOptions(argc, argv);
-    if (early.action == ProgramOptions::Action::Help) {
-        std::fputs(brikko::HelpText().c_str(), stdout);
+    // Read before Qt looks for a display: help, version and a mistyped option need none.
+    const ProgramOptions options = brikko::parseProgramOptions(argc, argv);
+    switch (options.action) {
+    case ProgramOptions::Action::Help:
+        std::fputs(brikko::helpText().c_str(), stdout);
         return 0;
-    }
-    if (early.action == ProgramOptions::Action::Version) {
-        std::fputs(brikko::VersionText().c_str(), stdout);
+    case ProgramOptions::Action::Version:
+        std::fputs(brikko::versionText().c_str(), stdout);
         return 0;
+    case ProgramOptions::Action::Unknown:
+        std::fprintf(stderr, "brikko: unknown option '%s'; see brikko --help\n",
+                     qPrintable(options.text));
+        return 2;
+    case ProgramOptions::Action::Play:
+    case ProgramOptions::Action::ShowLaunchError:
+        break;
     }
 
     // Before any library connects to a bus: one that never answers must not hold the start.
@@ -43,21 +48,5 @@ int main(int argc, char** argv) {
     brikko::startupMark("application");
     // The desktop file's name: the Wayland app id, which joins the window to the menu entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.brikko"));
-    const ProgramOptions options = brikko::ParseProgramOptions(argc, argv);
-    switch (options.action) {
-    case ProgramOptions::Action::ShowLaunchError:
-        brikko::useProgramFonts();
-        brikko::showMessage(nullptr, QString::fromStdString(options.text),
-                            QStringLiteral("BRIKKO Classic 1.05"), brikko::MessageIcon::Error);
-        return 1;
-    case ProgramOptions::Action::Unknown:
-        std::fprintf(stderr, "brikko: unknown option '%s'; see brikko --help\n",
-                     options.text.c_str());
-        return 2;
-    case ProgramOptions::Action::Play:
-    case ProgramOptions::Action::Help:
-    case ProgramOptions::Action::Version:
-        break;
-    }
-    return brikko::BrikkoMain(argc, argv);
+    return brikko::runProgram(options);
 }

@@ -1,10 +1,12 @@
 #pragma once
-// The program's command line: help and version, which need no display, and the launcher's way
-// of putting its own failures on the screen. Qt's options (-platform, -display, ...) are taken
-// out by QApplication before the rest is read.
+// The program's command line, read once, before anything needs a display: help, version and an
+// argument the game does not know are answered without one, and the launcher's way of putting
+// its own failures on the screen is recognised. Qt's own options (-platform, -display, -style,
+// ...) are let through; the application takes them out of the arguments when it is made.
 
+#include <QString>
+#include <QStringList>
 #include <string>
-#include <vector>
 
 namespace brikko {
 
@@ -12,14 +14,16 @@ struct ProgramOptions {
     enum class Action { Play, Help, Version, ShowLaunchError, Unknown };
     Action action = Action::Play;
     // The launcher's message for ShowLaunchError; the argument not understood for Unknown.
-    std::string text;
+    QString text;
 };
 
-// Help and version win over everything else, wherever they stand.
-ProgramOptions ParseProgramOptions(const std::vector<std::string>& arguments);
-ProgramOptions ParseProgramOptions(int argc, const char* const* argv);
+// `arguments` without the program's name. Help and version win over everything else, wherever
+// they stand (the first of them counts); then the launcher's message (the last one given); then
+// the first argument not understood.
+ProgramOptions parseProgramOptions(const QStringList& arguments);
+ProgramOptions parseProgramOptions(int argc, const char* const* argv);
 
-std::string HelpText();
-std::string VersionText();
+std::string helpText();
+std::string versionText();
 
 } // namespace brikko

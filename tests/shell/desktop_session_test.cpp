@@ -50,9 +50,7 @@ protected:
         ProgramHooks hooks;
         hooks.players = makeSilentPlayers;
         hooks.started = std::move(started);
-        static char name[] = "brikko";
-        char* argv[] = {name, nullptr};
-        const int code = BrikkoMain(1, argv, hooks);
+        const int code = runProgram({}, hooks);
         // A quit that came while the program was already ending must not end the next one.
         QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
         return code;
@@ -309,9 +307,9 @@ TEST_F(FolderInstanceTest, AStrangerOnTheSocketRaisesNothing) {
 TEST(ProgramOptionsTest, Parses) {
     using Action = ProgramOptions::Action;
     struct Case {
-        std::vector<std::string> arguments;
+        QStringList arguments;
         Action action;
-        std::string text;
+        QString text;
     };
     const std::vector<Case> cases = {
         {{}, Action::Play, ""},
@@ -320,21 +318,46 @@ TEST(ProgramOptionsTest, Parses) {
         {{"--version"}, Action::Version, ""},
         {{"-V"}, Action::Version, ""},
         {{"--bogus", "--help"}, Action::Help, ""},
+        {{"--version", "--help"}, Action::Version, ""},
+        {{"--launch-error", "--help", "-h"}, Action::Help, ""},
         {{"--launch-error", "No folder."}, Action::ShowLaunchError, "No folder."},
         {{"--launch-error=No folder."}, Action::ShowLaunchError, "No folder."},
         {{"--launch-error", "--help"}, Action::ShowLaunchError, "--help"},
+        {{"--launch-error", "a", "--launch-error", "b"}, Action::ShowLaunchError, "b"},
+        {{"--bogus", "--launch-error", "x"}, Action::ShowLaunchError, "x"},
+        {{"--launch-error", "Äpfel – 💥"}, Action::ShowLaunchError, "Äpfel – 💥"},
         {{"--launch-error"}, Action::Unknown, "--launch-error"},
         {{"--bogus"}, Action::Unknown, "--bogus"},
+        {{"--bogus=1"}, Action::Unknown, "--bogus=1"},
+        {{"-x"}, Action::Unknown, "-x"},
+        {{"-hV"}, Action::Unknown, "-hV"},
         {{"saved.sav"}, Action::Unknown, "saved.sav"},
+        {{"-"}, Action::Unknown, "-"},
+        // Qt's own options are left for the application, with their values.
+        {{"-platform", "xcb"}, Action::Play, ""},
+        {{"--platform", "wayland", "-display", ":1"}, Action::Play, ""},
+        {{"-style", "fusion", "-reverse", "-qwindowtitle", "A title"}, Action::Play, ""},
+        {{"-style=fusion", "-qmljsdebugger=port:1234"}, Action::Play, ""},
+        {{"-platform", "offscreen", "--version"}, Action::Version, ""},
+        {{"-platform", "offscreen", "--bogus"}, Action::Unknown, "--bogus"},
+        {{"-platform", "offscreen", "extra"}, Action::Unknown, "extra"},
+        {{"-reverse=1"}, Action::Unknown, "-reverse=1"},
+        {{"-platform"}, Action::Unknown, "-platform"},
     };
     for (const Case& c : cases) {
-        std::string joined;
-        for (const std::string& a : c.arguments) joined += a + ' ';
-        SCOPED_TRACE(joined);
-        const ProgramOptions options = ParseProgramOptions(c.arguments);
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const ProgramOptions options = parseProgramOptions(c.arguments);
         EXPECT_EQ(options.action, c.action);
-        EXPECT_EQ(options.text, c.text);
+        EXPECT_EQ(options.text.toStdString(), c.text.toStdString());
     }
+}
+
+TEST(ProgramOptionsTest, ReadsTheProgramsArgumentsAsTheyCame) {
+    // The program's name is no argument; the bytes are UTF-8.
+    const char* const argv[] = {"--help", "--launch-error", "Ordner \xc3\xa4", nullptr};
+    const ProgramOptions options = parseProgramOptions(3, argv);
+    EXPECT_EQ(options.action, ProgramOptions::Action::ShowLaunchError);
+    EXPECT_EQ(options.text, QString::fromUtf8("Ordner \xc3\xa4"));
 }
 
 } // namespace

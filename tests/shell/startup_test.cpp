@@ -32,9 +32,7 @@ protected:
         ProgramHooks hooks;
         hooks.players = makeSilentPlayers;
         hooks.started = std::move(started);
-        static char name[] = "brikko";
-        char* argv[] = {name, nullptr};
-        return BrikkoMain(1, argv, hooks);
+        return runProgram({}, hooks);
     }
 
     static bool anyProgramWindow() {
