@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMessageBox>
 #include <QSessionManager>
 #include <QThread>
 #include <QTimer>
@@ -69,6 +70,7 @@ std::optional<int> DesktopSession::claimFolder() {
 
 void DesktopSession::attach(TfmGame& game) {
     game_ = &game;
+    qApp->removeEventFilter(this); // the game's own close ends its boxes from now on
     // Qt ends the program with exit() when the display's connection breaks.
     static bool registered = false;
     if (!registered) registered = std::atexit(&DesktopSession::lastChance) == 0;
@@ -77,9 +79,29 @@ void DesktopSession::attach(TfmGame& game) {
 
 void DesktopSession::closeGame() {
     closeWanted_ = true;
-    if (!game_ || closing_) return;
+    if (!game_) {
+        endStartupBoxes();
+        return;
+    }
+    if (closing_) return;
     closing_ = true;
     closeStep(0);
+}
+
+void DesktopSession::endStartupBoxes() {
+    answerShownMessageBox();
+    // A box the start shows later (the signal came while the splash took its paint) is answered
+    // as soon as it is up.
+    if (!watchingBoxes_) {
+        watchingBoxes_ = true;
+        qApp->installEventFilter(this);
+    }
+}
+
+bool DesktopSession::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched))
+        QTimer::singleShot(0, this, [] { answerShownMessageBox(); }); // once its loop runs
+    return false;
 }
 
 void DesktopSession::closeStep(int round) {

@@ -37,10 +37,16 @@ public:
 
     // Closes the game as a close from the system does: no question, settings written,
     // temporary files deleted, players closed. Dialogs that are open are ended first, as if
-    // cancelled, so that the handlers that opened them finish before the window goes.
+    // cancelled, so that the handlers that opened them finish before the window goes. Before
+    // the game window is there, the start-up's message box is answered with its default button
+    // instead (now, or as soon as one is shown), and the start ends as that box ends it.
     void closeGame();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void endStartupBoxes();
     void closeStep(int round);
     // Ends the modal dialog or box in front, as if cancelled.
     static void endFrontDialog();
@@ -53,6 +59,7 @@ private:
     QPointer<TfmGame> game_;
     bool closeWanted_ = false;
     bool closing_ = false;
+    bool watchingBoxes_ = false;
 };
 
 } // namespace brikko

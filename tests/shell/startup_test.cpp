@@ -2,8 +2,10 @@
 // whole run from the splash to the close.
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
+#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,6 +15,7 @@
 #include "platform_qt/qt_app.h"
 #include "shell/boss_dialog.h"
 #include "shell/brikko_main.h"
+#include "shell/desktop_session.h"
 #include "shell/game_shell.h"
 #include "shell/settings_file.h"
 #include "temp_dir.h"
@@ -235,6 +238,168 @@ TEST_F(StartupTest, TheStartRemovesWhatKilledWritesOfItsFilesLeftBehind) {
     for (const char* name : leftovers) EXPECT_FALSE(fs::exists(name)) << name;
     EXPECT_TRUE(fs::exists("notes.txt.writing-Ab3dE9"));
 }
+
+// ---- a quit while a start-up message box is up ----
+
+// How the start is asked to end while its box is up.
+enum class Quit { Term, Hup, Int, SessionQuit };
+
+struct BoxCase {
+    const char* what;
+    std::function<void()> prepare; // the folder's files
+    ProgramOptions options;
+    Quit quit;
+    const char* boxText;
+};
+
+void archiveOfAnotherProgram() {
+    std::vector<unsigned char> bytes(49, 0); // one entry "other.bmp" of one byte
+    const std::string name = "other.bmp";
+    bytes[0] = static_cast<unsigned char>(name.size());
+    std::copy(name.begin(), name.end(), bytes.begin() + 1);
+    bytes[16] = 1;
+    testing::writeBytes("brikko.dat", bytes);
+}
+
+void archiveCutInTheGameWindowsEntries() {
+    testing::writeTestArchive();
+    fs::resize_file("brikko.dat", 24 * 21 + fs::file_size("archive-sources/Main.bmp") + 3);
+}
+
+// The boxes as the player sees them (no presenter of a test): the quit answers the box with its
+// default button, and the start ends as that answer ends it.
+class StartupBoxQuitTest : public ::testing::TestWithParam<BoxCase> {
+protected:
+    // Runs the start; the first time a message box is up, asks it to end. A box the quit does
+    // not answer is closed after a while, so that the test fails instead of hanging.
+    int run(const BoxCase& c) {
+        QTimer watch;
+        watch.setInterval(20);
+        int ticksAfterQuit = -1;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box) boxTexts.push_back(box->text().toStdString());
+            if (ticksAfterQuit < 0 && box) {
+                ticksAfterQuit = 0;
+                quit(c.quit);
+            } else if (ticksAfterQuit >= 0 && box && ++ticksAfterQuit > 250) {
+                unanswered = true;
+                box->done(0);
+            }
+        });
+        watch.start();
+        return runProgram(c.options, {makeSilentPlayers, nullptr, {}});
+    }
+
+    void TearDown() override {
+        // After the session's quit every event loop ends at once until the application's own
+        // loop has run; the next test needs its loops.
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    }
+
+    static void quit(Quit how) {
+        switch (how) {
+        case Quit::Term:
+            ::raise(SIGTERM);
+            break;
+        case Quit::Hup:
+            ::raise(SIGHUP);
+            break;
+        case Quit::Int:
+            ::raise(SIGINT);
+            break;
+        case Quit::SessionQuit:
+            // What the session manager's "die" does to the application.
+            QEvent quit(QEvent::Quit);
+            QCoreApplication::sendEvent(qApp, &quit);
+            break;
+        }
+    }
+
+    void expectEndedAsTheBoxEndsIt(int code, const char* boxText) {
+        EXPECT_EQ(code, 1);
+        EXPECT_FALSE(unanswered) << "the box waited for the player";
+        ASSERT_FALSE(boxTexts.empty());
+        EXPECT_EQ(boxTexts.front(), boxText);
+        EXPECT_FALSE(anyProgramWindow());
+        for (const char* temp : kTempNames) EXPECT_FALSE(fs::exists(temp)) << temp;
+        EXPECT_FALSE(fs::exists("brikko.lock"));
+        EXPECT_FALSE(fs::exists("brikko.bri"));
+    }
+
+    static bool anyProgramWindow() {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->isVisible()) return true;
+        return false;
+    }
+
+    testing::QtAppFirst app;
+    testing::TempDir dir;
+    std::vector<std::string> boxTexts;
+    bool unanswered = false;
+};
+
+TEST_P(StartupBoxQuitTest, AQuitAnswersTheBoxAndTheStartEnds) {
+    const BoxCase& c = GetParam();
+    c.prepare();
+    expectEndedAsTheBoxEndsIt(run(c), c.boxText);
+}
+
+// The quit came before the box (while the splash took its paint, say): the box the start shows
+// next is answered as soon as it is up.
+TEST_F(StartupBoxQuitTest, ABoxShownAfterTheQuitIsAnsweredAtOnce) {
+    DesktopSession desktop;
+    desktop.closeGame();
+    bool waited = false;
+    QTimer fallback;
+    fallback.setSingleShot(true);
+    QObject::connect(&fallback, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            waited = true;
+            box->done(0);
+        }
+    });
+    fallback.start(5000);
+    EXPECT_EQ(showMessage(nullptr, QStringLiteral("Read beyond end of file"),
+                          QStringLiteral("Brikko Classic 1.05"), MessageIcon::Error,
+                          MessageButtons::YesNo, MessageAnswer::Yes),
+              MessageAnswer::Yes); // its default, not the No of a box that is closed
+    EXPECT_FALSE(waited) << "the box waited for the player";
+}
+
+void PrintTo(const BoxCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+const BoxCase kBoxCases[] = {
+    {"NoArchive", [] {}, {}, Quit::Term, "BRIKKO can't start. Data file not found..."},
+    {"ArchiveOfAnotherProgram",
+     archiveOfAnotherProgram,
+     {},
+     Quit::Hup,
+     "BRIKKO can't start. Error in data file..."},
+    {"ArchiveFaultInTheGameWindow",
+     archiveCutInTheGameWindowsEntries,
+     {},
+     Quit::Int,
+     "Read beyond end of file"},
+    {"ArchiveFaultAtTheSessionsQuit",
+     archiveCutInTheGameWindowsEntries,
+     {},
+     Quit::SessionQuit,
+     "Read beyond end of file"},
+    {"LaunchError",
+     [] {},
+     {ProgramOptions::Action::ShowLaunchError, "BRIKKO can't start. Why."},
+     Quit::Term,
+     "BRIKKO can't start. Why."},
+};
+
+INSTANTIATE_TEST_SUITE_P(Boxes, StartupBoxQuitTest, ::testing::ValuesIn(kBoxCases),
+                         [](const ::testing::TestParamInfo<BoxCase>& info) {
+                             return std::string(info.param.what);
+                         });
 
 } // namespace
 } // namespace brikko

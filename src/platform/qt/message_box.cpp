@@ -222,4 +222,11 @@ MessageAnswer showMessage(QWidget* owner, const QString& text, const QString& ca
     return currentPresenter->present(request);
 }
 
+bool answerShownMessageBox() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->defaultButton()) return false;
+    box->defaultButton()->click();
+    return true;
+}
+
 } // namespace brikko

@@ -41,6 +41,10 @@ MessageAnswer showMessage(QWidget* owner, const QString& text, const QString& ca
                           MessageIcon icon, MessageButtons buttons = MessageButtons::Ok,
                           MessageAnswer defaultButton = MessageAnswer::Ok);
 
+// Answers the message box that is up with its default button, as Enter would; false when none
+// is up. For a program asked to end while it shows one.
+bool answerShownMessageBox();
+
 // Installs a presenter for the life of the object (tests).
 class ScopedMessagePresenter {
 public:
