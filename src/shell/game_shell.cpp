@@ -5,6 +5,7 @@
 #include "engine/game_engine.h"
 #include "platform/qt/file_chooser.h"
 #include "platform/qt/message_box.h"
+#include "platform/qt/startup_marks.h"
 #include "platform/qt/text.h"
 #include "records/records_wiring.h"
 #include "shell/about_dialog.h"
@@ -28,11 +29,12 @@ void GameShell::FormCreate(TfmGame::PlayersOpen when) {
     fmGame_->FormCreate(when);
     padTarget_ = std::make_unique<FocusKeyTarget>(*fmGame_);
     pads_ = std::make_unique<Gamepads>(*padTarget_);
-    // After the first paint: looking for pads is no reason to keep the player waiting. (A
-    // zero timer would fire before it, the paint coming later in the same turn of the loop.)
-    QObject::connect(
-        fmGame_.get(), &TfmGame::firstPainted, pads_.get(), [pads = pads_.get()] { pads->start(); },
-        Qt::QueuedConnection);
+}
+
+void GameShell::startAfterFirstPaint() {
+    if (!pads_) return;
+    pads_->start();
+    startupMark("pads");
 }
 
 TfmAbout* GameShell::fmAbout() {

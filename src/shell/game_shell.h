@@ -34,8 +34,8 @@ public:
     GameShell(const GameShell&) = delete;
     GameShell& operator=(const GameShell&) = delete;
 
-    // The game window's FormCreate; the game pads start once the window is up. Raises what
-    // FormCreate raises.
+    // The game window's FormCreate; the game pads start once the window has been painted and
+    // has opened its players. Raises what FormCreate raises.
     void FormCreate(TfmGame::PlayersOpen when = TfmGame::PlayersOpen::AtOnce);
 
     TfmGame& fmGame() const { return *fmGame_; }
@@ -70,6 +70,8 @@ public:
     void AppMinimize(QWidget& gameWindow) override;
     void AppRestore(QWidget& gameWindow) override;
     void fillBossSettings(WindowSettings& settings) const override;
+    // The game pads, once the players are open: SDL's game-controller start follows its audio's.
+    void startAfterFirstPaint() override;
 
 private:
     std::unique_ptr<TfmGame> fmGame_;
@@ -79,7 +81,7 @@ private:
     TfmBoss* fmBoss_ = nullptr;
     // Points at its dialogs, so it goes before the game window.
     std::unique_ptr<RecordsWiring> records_;
-    // Game pads, started once the window is up; they go first.
+    // Game pads, started after the window's players; they go first.
     std::unique_ptr<FocusKeyTarget> padTarget_;
     std::unique_ptr<Gamepads> pads_;
 };

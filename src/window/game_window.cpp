@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QScreen>
-#include <QTimer>
 #include <QWindow>
 #include <cmath>
 
@@ -173,38 +172,6 @@ int TfmGame::zeroTextHeight() {
     return height > 0 ? height : kDesignTextHeight;
 }
 
-namespace {
-
-// Opens the game window's pending players before the first input reaches any window.
-class PendingPlayersGate final : public QObject {
-public:
-    explicit PendingPlayersGate(TfmGame& game) : game_(game) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-        case QEvent::ShortcutOverride:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::Wheel:
-            game_.openPendingPlayers(); // lets this gate go; the event goes on as usual
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-
-private:
-    TfmGame& game_;
-};
-
-// A window that is shown but never painted (covered from the start) still gets its sound.
-constexpr int kPlayersOpenAtLatestMs = 1000;
-
-} // namespace
-
 void TfmGame::FormCreate(PlayersOpen when) {
     pbMidi->hide();
     readSettings();
@@ -226,16 +193,10 @@ void TfmGame::FormCreate(PlayersOpen when) {
     // The players open once the pictures are in: the sound system comes up on a thread of its
     // own meanwhile. Nothing before this point asks for them.
     if (when == PlayersOpen::AtOnce) {
-        openPlayers(playerFiles);
-        startMusicIfOn();
+        openDeferredPlayers(playerFiles);
+        deferred_ = std::make_unique<DeferredStart>(steps(), std::nullopt);
     } else {
-        pendingPlayers_ = playerFiles;
-        pendingGate_ = std::make_unique<PendingPlayersGate>(*this);
-        qApp->installEventFilter(pendingGate_.get());
-        // Queued: the paint that emits it finishes first.
-        connect(this, &TfmGame::firstPainted, this, &TfmGame::openPendingPlayers,
-                Qt::QueuedConnection);
-        QTimer::singleShot(kPlayersOpenAtLatestMs, this, &TfmGame::openPendingPlayers);
+        deferred_ = std::make_unique<DeferredStart>(steps(), playerFiles);
     }
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
@@ -244,17 +205,17 @@ void TfmGame::FormCreate(PlayersOpen when) {
 }
 
 void TfmGame::openPendingPlayers() {
-    if (!pendingPlayers_) return;
-    const PlayerFiles files = std::move(*pendingPlayers_);
-    pendingPlayers_.reset();
-    if (pendingGate_) {
-        qApp->removeEventFilter(pendingGate_.get());
-        // Later: this may run inside the gate's own filter.
-        pendingGate_.release()->deleteLater();
-    }
+    if (deferred_) deferred_->run();
+}
+
+void TfmGame::openDeferredPlayers(const PlayerFiles& files) {
     if (closed_) return;
     openPlayers(files);
     startMusicIfOn();
+}
+
+void TfmGame::startAfterPlayers() {
+    if (!closed_) shell_.startAfterFirstPaint();
 }
 
 void TfmGame::startMusicIfOn() {
@@ -359,6 +320,7 @@ void TfmGame::pbTitulPaint(QPainter& painter) {
         firstPaintLogged_ = true;
         qCInfo(lcStartup, "first paint");
         emit firstPainted();
+        if (deferred_) deferred_->windowPainted();
     }
 }
 

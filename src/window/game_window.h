@@ -15,6 +15,7 @@
 #include "engine/clock_random.h"
 #include "engine/game_engine.h"
 #include "engine/process_file_system.h"
+#include "window/deferred_start.h"
 #include "window/drag_strip.h"
 #include "window/game_players.h"
 #include "window/picture_table.h"
@@ -31,7 +32,10 @@ class PaintBox;
 class SpeedButton;
 class SurfaceBox;
 
-class TfmGame : public QWidget, public GameView, public WindowControl {
+class TfmGame : public QWidget,
+                public GameView,
+                public WindowControl,
+                private DeferredStart::Steps {
     Q_OBJECT
 public:
     // `extract` is ExpandFile; `settings` may be null (nothing stored); `players` makes the
@@ -44,12 +48,15 @@ public:
     // When FormCreate opens the players. After the first paint, the game window shows without
     // waiting for the sound system; the players then open right after that paint, or at the
     // first key, click or wheel turn before it, so no input acts before `SoundOK` is decided.
+    // Either way what follows the players (the shell's startAfterFirstPaint) comes after them,
+    // in the same step (DeferredStart).
     enum class PlayersOpen { AtOnce, AfterFirstPaint };
     // The creation handler: settings, layout, players, pictures, music, application events.
     // Raises the extraction's IoError; the window must then not be shown (see releaseFiles).
     void FormCreate(PlayersOpen when = PlayersOpen::AtOnce);
-    // Opens the players FormCreate left to open, then starts the music if it is on; nothing
-    // when they are open or the window has closed.
+    // Runs the step after the first paint now, unless it has run: the players FormCreate left to
+    // open, then the music if it is on, then the shell's startAfterFirstPaint. Nothing once the
+    // window has closed.
     void openPendingPlayers();
     bool playersOpen() const { return players_ != nullptr; }
     // The close handler: exit sound, players closed and temporary files deleted, settings
@@ -140,6 +147,10 @@ private:
     void layOut();
     void openPlayers(const PlayerFiles& files);
     void startMusicIfOn();
+    // DeferredStart::Steps.
+    DeferredStart::Steps& steps() { return *this; }
+    void openDeferredPlayers(const PlayerFiles& files) override;
+    void startAfterPlayers() override;
     // The window's and the panels' fonts.
     void useFonts();
     void pbTitulPaint(class QPainter& painter);
@@ -160,9 +171,8 @@ private:
     WindowShell& shell_;
     PlayerFactory playerFactory_;
     std::unique_ptr<PlayerSet> players_;
-    // The files of players not yet opened, and the watch for the first input meanwhile.
-    std::optional<PlayerFiles> pendingPlayers_;
-    std::unique_ptr<QObject> pendingGate_;
+    // What waits for the first paint, made by FormCreate.
+    std::unique_ptr<DeferredStart> deferred_;
     WindowSettings settings_;
 
     QtTimer tBrikko;

@@ -1,7 +1,8 @@
 #pragma once
 // What the game window asks of the program around it: the dialogs and message boxes the engine
-// opens, the new-game options the engine reads, and the boss option when the window is
-// minimised, restored and closed. The program's shell implements it once for all of them.
+// opens, the new-game options the engine reads, the boss option when the window is minimised,
+// restored and closed, and the rest of the start once the window is up. The program's shell
+// implements it once for all of them.
 
 #include "engine/ports.h"
 #include "window/window_settings.h"
@@ -19,6 +20,8 @@ public:
     // Puts the boss option's values as they stand into settings; while there is no boss dialog
     // the values read at start stay as they are.
     virtual void fillBossSettings(WindowSettings& settings) const = 0;
+    // The game window has been painted and its players are open: what waited for that starts.
+    virtual void startAfterFirstPaint() = 0;
 };
 
 } // namespace brikko

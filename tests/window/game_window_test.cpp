@@ -119,6 +119,7 @@ public:
     void AppMinimize(QWidget&) override { ask("AppMinimize"); }
     void AppRestore(QWidget&) override { ask("AppRestore"); }
     void fillBossSettings(WindowSettings&) const override {}
+    void startAfterFirstPaint() override {}
 
     std::vector<std::string> asked;
     bool playNewGame = true;

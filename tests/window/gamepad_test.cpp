@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <sys/stat.h>
@@ -562,6 +563,32 @@ TEST(GamepadInTheProgram, PadsStartOnlyOnceTheWindowHasBeenPainted) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_TRUE(QTest::qWaitFor([&] { return fixture.shell->pads()->started(); }, 5000));
+}
+
+// SDL's game-controller start must come after its audio start: the pads start in the step that
+// opens the players, after them, whichever way that step comes (the first paint, a key before
+// it, or a window that is never painted).
+TEST(GamepadInTheProgram, PadsStartAfterThePlayersHaveOpened) {
+    const std::vector<std::pair<const char*, std::function<void(TfmGame&)>>> ways = {
+        {"first paint", [](TfmGame& window) { window.show(); }},
+        {"key before the first paint",
+         [](TfmGame& window) { QTest::keyClick(&window, Qt::Key_F9); }},
+        {"never painted", [](TfmGame&) {}},
+    };
+    for (const auto& [way, startStep] : ways) {
+        SCOPED_TRACE(way);
+        testing::WindowFixture fixture;
+        std::optional<bool> padsStartedAtThePlayers;
+        fixture.preparePlayers = [&](testing::RecordingPlayers&) {
+            padsStartedAtThePlayers = fixture.shell->pads()->started();
+        };
+        TfmGame& window = fixture.make({}, TfmGame::PlayersOpen::AfterFirstPaint);
+        ASSERT_FALSE(fixture.shell->pads()->started());
+        startStep(window);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return fixture.shell->pads()->started(); }, 5000));
+        ASSERT_TRUE(padsStartedAtThePlayers.has_value()) << "the players never opened";
+        EXPECT_FALSE(*padsStartedAtThePlayers) << "the pads started before the players";
+    }
 }
 
 // In the program the pad's keys go where the keyboard's go: Back is F4 to the game window, whose
