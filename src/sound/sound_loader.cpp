@@ -51,9 +51,9 @@ void SoundLoader::load() {
         output_.reset(reinterpret_cast<OpenSoundEntry>(entry)(synthModule_.c_str(), &log_));
         if (!output_) error_ = "The sound module made no sound system";
     } catch (const std::exception& e) {
-        error_ = e.what();
         output_.reset();
-        log_.failed(ModuleLog::Topic::Sound, "No sound: " + error_);
+        error_ = e.what();
+        reportFailure(&log_, ModuleLog::Topic::Sound, "No sound: ", e.what());
     }
 }
 
