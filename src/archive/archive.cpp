@@ -6,6 +6,7 @@
 #include "platform/binary_file.h"
 #include "platform/io_error.h"
 #include "platform/unique_fd.h"
+#include "platform/whole_io.h"
 
 #include <algorithm>
 #include <array>
@@ -20,30 +21,14 @@ namespace brikko {
 namespace {
 
 // Reads exactly `count` bytes; the end of the file before that is "Read beyond end of file".
-void readWhole(int fd, std::uint8_t* data, std::size_t count) {
-    std::size_t done = 0;
-    while (done < count) {
-        const ssize_t n = ::read(fd, data + done, count - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throw IoError::fromErrno(errno, false);
-        }
-        if (n == 0) throw IoError(IoFault::ReadBeyondEnd, 100);
-        done += std::size_t(n);
-    }
+void readExactly(int fd, std::uint8_t* data, std::size_t count) {
+    const ssize_t n = readWhole(fd, data, count);
+    if (n < 0) throw IoError::fromErrno(errno, false);
+    if (std::size_t(n) < count) throw IoError(IoFault::ReadBeyondEnd, 100);
 }
 
-void writeWhole(int fd, const std::uint8_t* data, std::size_t count) {
-    std::size_t done = 0;
-    while (done < count) {
-        const ssize_t n = ::write(fd, data + done, count - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throw IoError::fromErrno(errno, true);
-        }
-        if (n == 0) throw IoError(IoFault::DiskWriteError, 101);
-        done += std::size_t(n);
-    }
+void writeExactly(int fd, const std::uint8_t* data, std::size_t count) {
+    if (!writeWhole(fd, data, count)) throw IoError::fromErrno(errno, true);
 }
 
 // Reads the directory's records a block at a time rather than with a system call each (the
@@ -67,17 +52,11 @@ public:
 
 private:
     void fill() {
-        for (;;) {
-            const ssize_t n = ::read(fd_, block_.data(), block_.size());
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                throw IoError::fromErrno(errno, false);
-            }
-            if (n == 0) throw IoError(IoFault::ReadBeyondEnd, 100);
-            start_ = 0;
-            end_ = std::size_t(n);
-            return;
-        }
+        const ssize_t n = readWhole(fd_, block_.data(), block_.size());
+        if (n < 0) throw IoError::fromErrno(errno, false);
+        if (n == 0) throw IoError(IoFault::ReadBeyondEnd, 100);
+        start_ = 0;
+        end_ = std::size_t(n);
     }
 
     // Deliberately not a whole number of records: records lie across the blocks' ends.
@@ -170,8 +149,8 @@ std::string Archive::ExpandFile(const std::string& Name) {
     const std::size_t fullBlocks = std::size_t(size) / kCopyBlockBytes;
     const std::size_t rest = std::size_t(size) % kCopyBlockBytes;
     const auto copy = [&](std::size_t count) {
-        naming(archivePath_, [&] { readWhole(data.get(), buffer_.get(), count); });
-        naming(tempName, [&] { writeWhole(temp.get(), buffer_.get(), count); });
+        naming(archivePath_, [&] { readExactly(data.get(), buffer_.get(), count); });
+        naming(tempName, [&] { writeExactly(temp.get(), buffer_.get(), count); });
     };
     for (std::size_t block = 0; block < fullBlocks; ++block) copy(kCopyBlockBytes);
     if (rest > 0) copy(rest);

@@ -2,6 +2,7 @@
 
 #include "platform/io_error.h"
 #include "platform/unique_fd.h"
+#include "platform/whole_io.h"
 
 #include <algorithm>
 #include <cctype>
@@ -26,17 +27,9 @@ namespace {
 
 // Reads up to `count` bytes; returns how many arrived before the end of the file.
 std::size_t readSome(int fd, std::uint8_t* data, std::size_t count) {
-    std::size_t done = 0;
-    while (done < count) {
-        ssize_t n = ::read(fd, data + done, count - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throw IoError::fromErrno(errno, false);
-        }
-        if (n == 0) break;
-        done += std::size_t(n);
-    }
-    return done;
+    const ssize_t n = readWhole(fd, data, count);
+    if (n < 0) throw IoError::fromErrno(errno, false);
+    return std::size_t(n);
 }
 
 IoError notARegularFile(mode_t mode) {
@@ -173,15 +166,7 @@ void writeFileAtomically(const std::string& path, std::span<const std::uint8_t> 
         throw IoError::fromErrno(err, true);
     };
     if (::fchmod(fd.get(), mode) != 0) fail(errno);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fail(errno);
-        }
-        done += std::size_t(n);
-    }
+    if (!writeWhole(fd.get(), bytes.data(), bytes.size())) fail(errno);
     while (::fsync(fd.get()) != 0)
         if (errno != EINTR) fail(errno);
     if (::rename(temp.c_str(), target.c_str()) != 0) fail(errno);
@@ -215,10 +200,6 @@ void removeWriteLeftovers(const std::string& path) noexcept {
     } catch (...) {
         // Leftovers that stay are harmless; the start goes on.
     }
-}
-
-bool removeFileQuietly(const std::string& path) noexcept {
-    return ::unlink(path.c_str()) == 0;
 }
 
 } // namespace brikko

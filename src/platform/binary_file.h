@@ -39,7 +39,4 @@ inline constexpr char kWritingSuffix[] = ".writing-";
 // link) that no running write holds.
 void removeWriteLeftovers(const std::string& path) noexcept;
 
-// Deletes the file; returns false (and raises nothing) when that fails.
-bool removeFileQuietly(const std::string& path) noexcept;
-
 } // namespace brikko

@@ -4,6 +4,7 @@
 #include "platform/io_error.h"
 #include "platform/le_bytes.h"
 #include "platform/unique_fd.h"
+#include "platform/whole_io.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -88,15 +89,9 @@ public:
 
     void readAt(std::uint64_t offset, std::uint8_t* out, std::size_t count) const {
         if (offset > size_ || count > size_ - offset) refuse("cut short at " + number(size_));
-        while (count > 0) {
-            const ssize_t got = ::pread(fd_.get(), out, count, off_t(offset));
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0) refuse(std::strerror(errno));
-            if (got == 0) refuse("cut short at " + number(offset));
-            out += got;
-            offset += std::uint64_t(got);
-            count -= std::size_t(got);
-        }
+        const ssize_t got = readWholeAt(fd_.get(), out, count, offset);
+        if (got < 0) refuse(std::strerror(errno));
+        if (std::size_t(got) < count) refuse("cut short at " + number(offset + std::uint64_t(got)));
     }
 
 private:
