@@ -1,8 +1,8 @@
 #include "window/picture_table.h"
 
+#include <QFile>
+#include <QImageReader>
 #include <QPainter>
-
-#include "platform/qt/bitmap_file.h"
 
 namespace brikko {
 
@@ -45,8 +45,15 @@ QImage placeholderPicture(QSize size) {
     return picture;
 }
 
+QImage readPicture(const QString& path, const char* format) {
+    QImageReader reader(path, format);
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
 QImage readBitmap(const std::string& fileName) {
-    return readBitmapFile(fileName).convertToFormat(QImage::Format_RGB32);
+    return readPicture(QFile::decodeName(fileName.c_str()), "bmp")
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 QImage loadPicture(const std::string& fileName, QSize expected) {

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QSize>
+#include <QString>
 #include <array>
 #include <functional>
 #include <string>
@@ -66,6 +67,11 @@ const QImage& pictureOf(const PictureTable& table, std::size_t order);
 
 // A mid-grey picture of `size` with a darker border.
 QImage placeholderPicture(QSize size);
+
+// The picture in `path` (a file or a ":/" resource) in `format` ("bmp", "png"), as Qt's built-in
+// reader of that format gives it, or a null image when it is no such picture. The format is
+// named and detection is off, so no image plugin is loaded or asked about it.
+QImage readPicture(const QString& path, const char* format);
 
 // The bitmap in `fileName` as 32-bit RGB, or a null image when it is not a loadable bitmap.
 QImage readBitmap(const std::string& fileName);

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/qt/bitmap_file.h"
 #include "window/picture_ratio.h"
+#include "window/picture_table.h"
 
 namespace brikko {
 
@@ -28,7 +28,7 @@ QPixmap transparentByBottomLeft(QImage image) {
 } // namespace
 
 Glyph::Glyph(const QString& resource) : resource_(resource) {
-    const QImage both = readBitmapResource(resource);
+    const QImage both = readPicture(resource, "png");
     if (!both.isNull() && both.width() >= 2) base_ = both;
 }
 
@@ -39,8 +39,8 @@ const QPixmap& Glyph::pixmap(int ratio, bool enabled) {
     auto drawn = drawn_.find(ratio);
     if (drawn == drawn_.end()) {
         QImage both = ratio == 1 ? base_ : pictureAtRatio(base_, ratio, [this](int r) {
-            return readBitmapResource(
-                QString::fromStdString(renditionName(resource_.toStdString(), r)));
+            return readPicture(QString::fromStdString(renditionName(resource_.toStdString(), r)),
+                               "png");
         });
         both.setDevicePixelRatio(1);
         const int half = both.width() / 2;

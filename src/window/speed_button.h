@@ -13,7 +13,7 @@ namespace brikko {
 
 // A button's glyph: the resource split into its two images (normal left, disabled right), the
 // colour of each image's bottom-left pixel made transparent. Drawn at the whole device pixel
-// ratios 1 to 4, from the resource's renditions ("glyph-new@2x.bmp") where they exist, else
+// ratios 1 to 4, from the resource's renditions ("glyph-new@2x.png") where they exist, else
 // enlarged pixel by pixel. Each ratio is made the first time it is drawn: a screen asks for one.
 class Glyph {
 public:

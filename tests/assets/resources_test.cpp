@@ -26,7 +26,7 @@ class ResourceGlyph : public testing::TestWithParam<Glyph> {};
 
 TEST_P(ResourceGlyph, HasTwoImagesOnTheTransparentColour) {
     const Glyph& g = GetParam();
-    const QImage image(QString(":/brikko/glyph-%1.bmp").arg(g.name));
+    const QImage image(QString(":/brikko/glyph-%1.png").arg(g.name));
     ASSERT_FALSE(image.isNull()) << g.name;
     EXPECT_EQ(image.width(), 2 * g.width);
     EXPECT_EQ(image.height(), g.height);
@@ -65,10 +65,10 @@ INSTANTIATE_TEST_SUITE_P(All, ResourceGlyph,
 TEST_P(ResourceGlyph, HasRenditionsAtTwoAndThreeTimesItsSize) {
     const Glyph& g = GetParam();
     const QImage glyph =
-        QImage(QString(":/brikko/glyph-%1.bmp").arg(g.name)).convertToFormat(QImage::Format_RGB32);
+        QImage(QString(":/brikko/glyph-%1.png").arg(g.name)).convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(glyph.isNull());
     for (const int ratio : {2, 3}) {
-        const QImage large = QImage(QString(":/brikko/glyph-%1@%2x.bmp").arg(g.name).arg(ratio))
+        const QImage large = QImage(QString(":/brikko/glyph-%1@%2x.png").arg(g.name).arg(ratio))
                                  .convertToFormat(QImage::Format_RGB32);
         ASSERT_FALSE(large.isNull()) << g.name << " at " << ratio;
         ASSERT_EQ(large.size(), glyph.size() * ratio);

@@ -190,7 +190,7 @@ TEST(HighDensity, GlyphsAreDrawnFromTheirTwiceSizeDrawing) {
     WindowOn fixture(kOnRatio2);
     TfmGame& window = fixture.make();
     const QImage drawing =
-        QImage(":/brikko/glyph-new@2x.bmp").convertToFormat(QImage::Format_RGB32);
+        QImage(":/brikko/glyph-new@2x.png").convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(drawing.size(), QSize(72, 36));
     const QImage shot = grabbed(*testing::speedButton(window, "sbNewGame"));
     ASSERT_EQ(shot.size(), QSize(50, 50));

@@ -34,7 +34,7 @@ for x in 13 29 45 61; do
 done
 # glyphs: the left (normal) half, pure black made transparent
 glyph() { # name x y w h
-    args+=("(" "$res/glyph-$1.bmp" -crop "$4x$5+0+0" +repage -transparent black ")"
+    args+=("(" "$res/glyph-$1.png" -crop "$4x$5+0+0" +repage -transparent black ")"
            -geometry "+$2+$3" -composite)
 }
 glyph new 163 279 18 18; glyph pause 190 279 18 18; glyph table 216 278 19 19
@@ -42,7 +42,7 @@ glyph save 163 306 18 18; glyph load 190 306 18 18; glyph quit 217 306 18 18
 # close and minimise, music buttons: plain grey push buttons with their glyphs
 button() { args+=(-fill "#d4d0c8" -draw "rectangle $1,$2 $(($1 + $3 - 1)),$(($2 + $4 - 1))"); }
 button 218 12 11 11; button 230 12 11 11; button 8 35 13 9; button 22 35 13 9
-small() { args+=("(" "$res/glyph-$1.bmp" -crop "$4x$5+0+0" +repage -transparent "$6" ")"
+small() { args+=("(" "$res/glyph-$1.png" -crop "$4x$5+0+0" +repage -transparent "$6" ")"
                  -geometry "+$2+$3" -composite); }
 small minimize 220 14 7 7 white; small close 232 14 7 7 white
 small mselect 11 37 7 5 black; small mplay 25 37 7 5 black
