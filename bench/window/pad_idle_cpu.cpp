@@ -16,9 +16,9 @@
 #include <memory>
 
 #include "archive/archive.h"
+#include "pads/gamepads.h"
 #include "shell/game_shell.h"
 #include "window/game_window.h"
-#include "window/gamepads.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "engine/game_engine.h"
+#include "pads/gamepads.h"
 #include "platform/qt/file_chooser.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/startup_marks.h"
@@ -10,9 +11,8 @@
 #include "records/records_wiring.h"
 #include "shell/about_dialog.h"
 #include "shell/boss_dialog.h"
+#include "shell/new_game_dialog.h"
 #include "window/game_window.h"
-#include "window/gamepads.h"
-#include "window/new_game_dialog.h"
 
 namespace brikko {
 

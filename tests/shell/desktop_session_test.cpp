@@ -23,12 +23,12 @@
 #include "shell/brikko_main.h"
 #include "shell/folder_instance.h"
 #include "shell/game_shell.h"
+#include "shell/new_game_dialog.h"
 #include "shell/program_options.h"
 #include "shell/quit_signals.h"
 #include "shell/settings_file.h"
 #include "temp_dir.h"
 #include "window/game_window.h"
-#include "window/new_game_dialog.h"
 #include "window/test_archive.h"
 
 namespace brikko {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/boss_dialog.h"
-#include "window/new_game_dialog.h"
+#include "shell/new_game_dialog.h"
 #include "window/window_fixture.h"
 
 namespace brikko {

@@ -2,7 +2,7 @@
 
 #include "platform/qt/caption_bar.h"
 #include "platform/qt/panels.h"
-#include "window/new_game_dialog.h"
+#include "shell/new_game_dialog.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "window/sdl_pad_source.h"
+#include "pads/sdl_pad_source.h"
 
 #include <SDL.h>
 

@@ -3,7 +3,7 @@
 
 #include <map>
 
-#include "window/pad_source.h"
+#include "pads/pad_source.h"
 
 struct _SDL_GameController;
 

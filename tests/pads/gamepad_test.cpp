@@ -21,13 +21,13 @@
 #include <vector>
 
 #include "engine/engine_fixture.h"
+#include "pads/gamepads.h"
+#include "pads/pad_keys.h"
+#include "pads/pad_source.h"
 #include "platform/qt/module_log.h"
 #include "platform/virtual_keys.h"
 #include "platform_qt/qt_app.h"
 #include "temp_dir.h"
-#include "window/gamepads.h"
-#include "window/pad_keys.h"
-#include "window/pad_source.h"
 #include "window/window_fixture.h"
 
 namespace brikko {

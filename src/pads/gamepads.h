@@ -15,8 +15,8 @@
 #include <memory>
 #include <string>
 
-#include "window/pad_keys.h"
-#include "window/pad_source.h"
+#include "pads/pad_keys.h"
+#include "pads/pad_source.h"
 
 class QFileSystemWatcher;
 class QSocketNotifier;

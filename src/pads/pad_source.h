@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "pads/pad_keys.h"
 #include "platform/modules.h"
-#include "window/pad_keys.h"
 
 namespace brikko {
 

@@ -1,4 +1,4 @@
-#include "window/gamepads.h"
+#include "pads/gamepads.h"
 
 #include <QApplication>
 #include <QFileSystemWatcher>

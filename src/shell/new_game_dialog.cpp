@@ -1,4 +1,4 @@
-#include "window/new_game_dialog.h"
+#include "shell/new_game_dialog.h"
 
 #include "platform/qt/fonts.h"
 #include "platform/qt/panels.h"

@@ -4,7 +4,7 @@
 #include <exception>
 #include <type_traits>
 
-#include "window/sdl_pad_source.h"
+#include "pads/sdl_pad_source.h"
 
 extern "C" __attribute__((visibility("default"))) brikko::PadSource*
 brikko_make_pads(brikko::ModuleLog* log) {

@@ -1,4 +1,4 @@
-#include "window/pad_keys.h"
+#include "pads/pad_keys.h"
 
 #include <vector>
 
