@@ -3,7 +3,9 @@
 #   ./setup.sh play    install what is missing, build, start the game
 #   ./setup.sh test    install what is missing, build plain and with sanitizers, run every test
 #   ./setup.sh build   install what is missing and build only
-#   ./setup.sh package install what is missing, build, and make the Debian package in build-package/
+#   ./setup.sh package install what is missing and build the Debian package (into ..) as Debian does
+#   ./setup.sh package-test      run the package's own tests on the installed package (as root)
+#   ./setup.sh package-twice     build the package twice in other folders and compare the two
 #   ./setup.sh ci      what CI runs: the source checks, then test's builds with warnings as errors
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -17,7 +19,7 @@ packages=(
   librsvg2-bin sox abcmidi imagemagick bc python3 xvfb
   desktop-file-utils appstream
   qt6-wayland openbox xdotool x11-utils weston
-  file dpkg-dev lintian
+  file dpkg-dev debhelper lintian autopkgtest
 )
 
 install_missing() {
@@ -71,6 +73,39 @@ check_sources() {
   echo "setup: the C++ sources are formatted and the build names its parts"
 }
 
+# The version of the package, from the newest entry of debian/changelog.
+package_version() { dpkg-parsechangelog -S Version; }
+changes_file() { echo "../brikko_$(package_version)_$(dpkg --print-architecture).changes"; }
+
+# Two builds of the package from the source package, in folders of different names, compared
+# byte for byte; a difference names the files that differ.
+reproducible_builds() {
+  local tmp arch
+  tmp=$(mktemp -d)
+  arch=$(dpkg --print-architecture)
+  debian/rules clean >/dev/null
+  dpkg-source --build . >/dev/null
+  mv "../brikko_$(package_version).dsc" "../brikko_$(package_version).tar.xz" "$tmp/"
+  for side in first second-build; do
+    mkdir "$tmp/$side"
+    (cd "$tmp/$side" && dpkg-source -x "../brikko_$(package_version).dsc" src >/dev/null &&
+      cd src && DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage -us -uc -b >../build.log 2>&1) ||
+      { tail -n 30 "$tmp/$side/build.log" >&2; echo "setup: the $side build failed" >&2; return 1; }
+  done
+  local a=$tmp/first/brikko_$(package_version)_$arch.deb b=$tmp/second-build/brikko_$(package_version)_$arch.deb
+  if cmp -s "$a" "$b"; then
+    echo "setup: two builds gave the same package, $(sha256sum <"$a" | cut -c1-16)…"
+    rm -rf "$tmp"
+    return 0
+  fi
+  mkdir "$tmp/a" "$tmp/b"
+  dpkg-deb -R "$a" "$tmp/a"
+  dpkg-deb -R "$b" "$tmp/b"
+  diff -rq "$tmp/a" "$tmp/b" >&2 || true
+  echo "setup: the two builds differ (both kept in $tmp)" >&2
+  return 1
+}
+
 case "${1:-play}" in
   build)
     install_missing
@@ -78,13 +113,21 @@ case "${1:-play}" in
     ;;
   package)
     install_missing
-    build package
-    rm -f build-package/brikko_*.deb
-    cpack --preset package
-    deb=$(ls "$(pwd)"/build-package/brikko_*.deb)
-    # Every tag but the one the README explains fails the package.
-    lintian --fail-on error,warning --suppress-tags package-section-games-but-contains-no-game "$deb"
-    echo "setup: package in $deb"
+    dpkg-buildpackage -us -uc -b
+    # The source package too, so that lintian checks both; every error and warning fails.
+    debian/rules clean
+    dpkg-source --build .
+    lintian --pedantic --fail-on error,warning "../brikko_$(package_version).dsc" "$(changes_file)"
+    echo "setup: package in ../brikko_$(package_version)_$(dpkg --print-architecture).deb"
+    ;;
+  package-test)
+    install_missing
+    # The tests in debian/tests on the package built by ./setup.sh package, installed here.
+    autopkgtest --no-built-binaries "../brikko_$(package_version)_$(dpkg --print-architecture).deb" . -- null
+    ;;
+  package-twice)
+    install_missing
+    reproducible_builds
     ;;
   play)
     install_missing
@@ -106,7 +149,7 @@ case "${1:-play}" in
     fi
     ;;
   *)
-    echo "usage: $0 play|test|build|package|ci" >&2
+    echo "usage: $0 play|test|build|package|package-test|package-twice|ci" >&2
     exit 2
     ;;
 esac
