@@ -15,6 +15,8 @@ rm -rf "$HOME"
 mkdir -p "$HOME"
 unset XDG_DATA_HOME WAYLAND_DISPLAY QT_QPA_PLATFORM || true
 data=$HOME/.local/share/brikko
+# The installed command; another (an unpacked package) only when trying the tests out.
+command=${BRIKKO_COMMAND:-/usr/games/brikko}
 
 openbox >/dev/null 2>&1 &
 wm=$!
@@ -47,19 +49,19 @@ wait_window() {
   find_window 15 --onlyvisible --name "^$1\$" >/dev/null || fail "no window '$1'"
 }
 
-# start_game: /usr/bin/brikko from the home folder, as a menu starts it; sets game and win.
+# start_game: the installed command from the home folder, as a menu starts it; sets game and win.
 start_game() {
-  (cd "$HOME" && exec /usr/bin/brikko) >"$work/$name.log" 2>&1 &
+  (cd "$HOME" && exec "$command") >"$work/$name.log" 2>&1 &
   game=$!
   win=$(find_window 30 --all --onlyvisible --name '^Brikko Classic 1.05$') ||
     fail "the game window did not appear ($(tail -n 5 "$work/$name.log" | tr '\n' '|'))"
   xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
 }
 
-# The game's own window size, border and drag strip included.
+# The game's window at its fixed size (it draws its own frame) and painted.
 window_painted() {
   eval "$(xdotool getwindowgeometry --shell "$win")"
-  [ "$WIDTH" -ge 400 ] && [ "$HEIGHT" -ge 300 ] || fail "the window is only ${WIDTH}x$HEIGHT"
+  [ "$WIDTH" = 251 ] && [ "$HEIGHT" = 340 ] || fail "the window is ${WIDTH}x$HEIGHT, not 251x340"
   xwd -id "$win" -silent >"$work/$name.xwd" || fail "the window cannot be captured"
   # A painted window is more than one colour: count the distinct bytes past the header.
   colours=$(tail -c 20000 "$work/$name.xwd" | od -An -v -tu1 | tr -s ' ' '\n' | sort -u | wc -l)
