@@ -77,24 +77,29 @@ check_sources() {
 package_version() { dpkg-parsechangelog -S Version; }
 changes_file() { echo "../brikko_$(package_version)_$(dpkg --print-architecture).changes"; }
 
-# Two builds of the package from the source package, in folders of different names, compared
-# byte for byte; a difference names the files that differ.
+# Two builds of the package from the source package, compared byte for byte; the second in a
+# folder of another name and length, another time zone, language and umask. A difference names
+# the files that differ.
 reproducible_builds() {
-  local tmp arch
+  local tmp arch version
   tmp=$(mktemp -d)
   arch=$(dpkg --print-architecture)
+  version=$(package_version)
   debian/rules clean >/dev/null
   dpkg-source --build . >/dev/null
-  mv "../brikko_$(package_version).dsc" "../brikko_$(package_version).tar.xz" "$tmp/"
+  mv "../brikko_$version.dsc" "../brikko_$version.tar.xz" "$tmp/"
+  local -A vary=([first]="TZ=UTC LC_ALL=C.UTF-8" [second-build]="TZ=Pacific/Kiritimati LC_ALL=C")
   for side in first second-build; do
     mkdir "$tmp/$side"
-    (cd "$tmp/$side" && dpkg-source -x "../brikko_$(package_version).dsc" src >/dev/null &&
+    [[ $side == first ]] && umask 022 || umask 002
+    (cd "$tmp/$side" && export ${vary[$side]} && dpkg-source -x "../brikko_$version.dsc" src >/dev/null &&
       cd src && DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage -us -uc -b >../build.log 2>&1) ||
       { tail -n 30 "$tmp/$side/build.log" >&2; echo "setup: the $side build failed" >&2; return 1; }
   done
-  local a=$tmp/first/brikko_$(package_version)_$arch.deb b=$tmp/second-build/brikko_$(package_version)_$arch.deb
+  umask 022
+  local a=$tmp/first/brikko_${version}_$arch.deb b=$tmp/second-build/brikko_${version}_$arch.deb
   if cmp -s "$a" "$b"; then
-    echo "setup: two builds gave the same package, $(sha256sum <"$a" | cut -c1-16)…"
+    echo "setup: two builds gave the same package, sha256 $(sha256sum <"$a" | cut -c1-16)…"
     rm -rf "$tmp"
     return 0
   fi
