@@ -19,6 +19,7 @@ packages=(
   librsvg2-bin sox abcmidi imagemagick bc python3 xvfb
   desktop-file-utils appstream
   qt6-wayland openbox xdotool x11-utils weston
+  pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber dbus libpulse-dev
   file dpkg-dev debhelper lintian autopkgtest
 )
 

@@ -37,6 +37,7 @@ bool AudioDevice::open(int effectChannels) {
         deviceInUse = false;
         return false;
     }
+    audioUp_ = true;
     // The sample format stays fixed (the music renders 16-bit samples); rate and channel count
     // may follow the hardware, which spares SDL a conversion.
     SDL_AudioSpec wanted{};
@@ -66,6 +67,7 @@ bool AudioDevice::open(int effectChannels) {
         std::lock_guard lock(streamMutex_);
         stream_ = stream;
         wanted_ = false;
+        lost_ = false;
         quit_ = false;
     }
     lastActivity_ = now();
@@ -95,7 +97,8 @@ void AudioDevice::close() {
     if (stream_ != 0) SDL_CloseAudioDevice(stream_);
     stream_ = 0;
     for (int channel = 0; channel < mixer_->channels(); ++channel) mixer_->stop(channel);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (audioUp_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    audioUp_ = false;
     open_ = false;
     deviceInUse = false;
 }
@@ -128,7 +131,19 @@ void AudioDevice::setOutputTap(OutputTap* tap) {
     tap_ = tap;
 }
 
-std::uint32_t AudioDevice::reopenStream() {
+bool AudioDevice::wantsSound() const {
+    return mixer_->active() || std::chrono::nanoseconds(now() - lastActivity_) < hold_;
+}
+
+std::uint32_t AudioDevice::reopenStream(bool afterLoss) {
+    if (afterLoss && audioUp_) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        audioUp_ = false;
+    }
+    if (!audioUp_) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
+        audioUp_ = true;
+    }
     SDL_AudioSpec wanted{};
     wanted.freq = frequency_;
     wanted.format = AUDIO_S16SYS;
@@ -146,20 +161,33 @@ void AudioDevice::keep() {
     std::unique_lock lock(streamMutex_);
     while (!quit_) {
         if (stream_ == 0) {
-            keeperWake_.wait(lock, [this] { return quit_ || wanted_; });
+            const auto asked = [this] { return quit_ || wanted_; };
+            if (lost_ && wantsSound())
+                keeperWake_.wait_for(lock, kLostRetry, asked);
+            else
+                keeperWake_.wait(lock, asked);
             if (quit_) break;
+            if (!wanted_ && !wantsSound()) {
+                continue; // nothing to play: the next play opens it
+            }
             wanted_ = false;
+            const bool afterLoss = lost_;
             lock.unlock();
-            // A stream that will not open now is tried again at the next play; the sounds of
-            // this one are lost, as an effect is never worth an error.
-            const std::uint32_t stream = reopenStream();
+            // A stream that will not open now is tried again at the next play (or soon, while
+            // the output is lost and something sounds); the sounds meanwhile are not heard, as
+            // an effect is never worth an error.
+            const std::uint32_t stream = reopenStream(afterLoss);
             lock.lock();
             stream_ = stream;
+            if (stream != 0) lost_ = false;
             lastActivity_ = now();
             continue;
         }
         const auto idle = std::chrono::nanoseconds(now() - lastActivity_);
-        if (idle >= hold_ && !mixer_->active()) {
+        // SDL stops the stream for good when its output goes away; it is closed and opened
+        // anew rather than left silent.
+        const bool lost = SDL_GetAudioDeviceStatus(stream_) == SDL_AUDIO_STOPPED;
+        if (lost || (idle >= hold_ && !mixer_->active())) {
             closing_ = true;
             const std::uint32_t stream = stream_;
             lock.unlock();
@@ -167,10 +195,11 @@ void AudioDevice::keep() {
             lock.lock();
             stream_ = 0;
             closing_ = false;
+            if (lost) lost_ = true;
             continue; // a play that came meanwhile opens it again at once
         }
         const auto left = idle < hold_ ? hold_ - idle : std::chrono::nanoseconds(hold_);
-        keeperWake_.wait_for(lock, left);
+        keeperWake_.wait_for(lock, std::min<std::chrono::nanoseconds>(left, kLostCheck));
     }
 }
 

@@ -40,6 +40,10 @@ public:
     // Letting it go takes SDL about three buffers, and a play that comes meanwhile waits for
     // that; after it the stream is open again within a few milliseconds.
     static constexpr std::chrono::milliseconds kIdleHold{10000};
+    // How often a running stream is checked for a lost output (a sound server that died), and
+    // how often a lost one is tried again while something wants to sound.
+    static constexpr std::chrono::milliseconds kLostCheck{250};
+    static constexpr std::chrono::milliseconds kLostRetry{500};
 
     // Where the stream is: running, being let go, or gone.
     enum class Stream { Running, Closing, Closed };
@@ -84,8 +88,11 @@ public:
 
 private:
     static void fill(void* self, std::uint8_t* stream, int len);
-    // Opens the SDL stream with the format of the first opening; 0 when that fails.
-    std::uint32_t reopenStream();
+    // Opens the SDL stream with the format of the first opening; 0 when that fails. After a
+    // lost output SDL's audio is started anew first, as its connection to a sound server that
+    // died is not made again otherwise.
+    std::uint32_t reopenStream(bool afterLoss);
+    bool wantsSound() const;
     void keep();
     static std::int64_t now();
 
@@ -103,6 +110,8 @@ private:
     std::uint32_t stream_ = 0; // the SDL device, 0 once let go
     bool closing_ = false;     // stream_ is being closed
     bool wanted_ = false;      // a play wants the stream back
+    bool lost_ = false;        // the output went away under the stream: SDL's audio restarts
+    bool audioUp_ = false;     // SDL's audio subsystem is initialized
     bool quit_ = false;
     std::chrono::milliseconds hold_ = kIdleHold;
     std::thread keeper_;

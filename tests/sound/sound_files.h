@@ -35,7 +35,7 @@ inline void appendBE16(Bytes& out, std::uint16_t v) {
 }
 
 // A 16-bit mono RIFF WAVE file holding a sine tone.
-inline Bytes waveFile(int milliseconds, int rate = 44100) {
+inline Bytes waveFile(int milliseconds, int rate = 44100, int hertz = 440) {
     const std::uint32_t frames = std::uint32_t(rate) * std::uint32_t(milliseconds) / 1000;
     Bytes out;
     appendTag(out, "RIFF");
@@ -52,8 +52,8 @@ inline Bytes waveFile(int milliseconds, int rate = 44100) {
     appendTag(out, "data");
     appendLE32(out, frames * 2);
     for (std::uint32_t i = 0; i < frames; ++i)
-        appendLE16(out, std::uint16_t(
-                            std::int16_t(8000 * std::sin(i * 2 * std::numbers::pi * 440 / rate))));
+        appendLE16(out, std::uint16_t(std::int16_t(
+                            8000 * std::sin(i * 2 * std::numbers::pi * hertz / rate))));
     return out;
 }
 

@@ -1,0 +1,325 @@
+#pragma once
+// A sound server of the test's own (PulseAudio, or PipeWire with its PulseAudio service and
+// session manager) in a private runtime folder with one null sink as the default output, and a
+// recorder of that sink's monitor: what a player on a desktop would hear.
+//
+// The server's folder becomes this process's HOME and XDG_RUNTIME_DIR, so that SDL and the
+// PulseAudio client library find it the way they find a desktop's server; nothing of the
+// machine's own session is used.
+
+#include <pulse/error.h>
+#include <pulse/simple.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace brikko::testing {
+
+using SteadyTime = std::chrono::steady_clock::time_point;
+
+class SoundServer {
+public:
+    enum class Kind { PulseAudio, PipeWire };
+    static constexpr const char* kSink = "brikko";
+
+    explicit SoundServer(Kind kind) : kind_(kind) {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "brikko-server-XXXXXX").string();
+        root_ = ::mkdtemp(pattern.data());
+        std::filesystem::create_directories(root_ / "home/.config/pulse");
+        std::filesystem::create_directories(root_ / "run/pulse");
+        std::filesystem::permissions(root_ / "run", std::filesystem::perms::owner_all);
+        // A client that finds no server must not start one of its own behind the test's back.
+        std::ofstream(root_ / "home/.config/pulse/client.conf") << "autospawn = no\n";
+        std::ofstream(root_ / "server.pa")
+            << "load-module module-null-sink norewinds=1 sink_name=" << kSink << "\n"
+            << "load-module module-native-protocol-unix auth-anonymous=1 socket=" << socket()
+            << "\nset-default-sink " << kSink << "\n";
+        ::setenv("HOME", (root_ / "home").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (root_ / "home/.config").c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", (root_ / "run").c_str(), 1);
+        ::setenv("PULSE_RUNTIME_PATH", (root_ / "run/pulse").c_str(), 1);
+        ::unsetenv("PULSE_SERVER");
+        ::unsetenv("PIPEWIRE_REMOTE");
+        ::unsetenv("DISPLAY");
+        // SDL's own choice of driver, as on a desktop.
+        ::unsetenv("SDL_AUDIODRIVER");
+        if (kind_ == Kind::PipeWire)
+            ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (root_ / "bus").string()).c_str(),
+                     1);
+        else
+            ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    }
+    ~SoundServer() {
+        kill();
+        for (pid_t pid : helpers_) stop(pid, SIGTERM);
+        std::error_code ec;
+        std::filesystem::remove_all(root_, ec);
+    }
+    SoundServer(const SoundServer&) = delete;
+    SoundServer& operator=(const SoundServer&) = delete;
+
+    static const char* name(Kind kind) {
+        return kind == Kind::PulseAudio ? "PulseAudio" : "PipeWire";
+    }
+
+    // Starts the server and waits until its null sink is the default output; false, with the
+    // reason in why(), when it cannot start here.
+    bool start() {
+        if (kind_ == Kind::PulseAudio) {
+            if (!spawn(server_, {"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
+                                 "--use-pid-file=no", "--disallow-exit", "--log-target=stderr",
+                                 "-F", (root_ / "server.pa").string()}))
+                return false;
+        } else {
+            if (helpers_.empty() &&
+                !spawn(helpers_, {"dbus-daemon", "--session", "--nofork", "--nopidfile",
+                                  "--address=unix:path=" + (root_ / "bus").string()}))
+                return false;
+            if (!spawn(server_, {"pipewire"}) ||
+                !waitUntil([&] { return exists("run/pipewire-0"); }) ||
+                !spawn(server_, {"wireplumber"}) || !spawn(server_, {"pipewire-pulse"}))
+                return false;
+        }
+        if (!waitUntil([&] { return pactl({"info"}).has_value(); })) {
+            why_ = std::string(name(kind_)) + " did not answer within 10 s (log in " +
+                   log().string() + ")";
+            return false;
+        }
+        if (kind_ == Kind::PipeWire) {
+            if (!pactl({"load-module", "module-null-sink", std::string("sink_name=") + kSink}))
+                return fail("the null sink would not load");
+        }
+        const bool isDefault = waitUntil([&] {
+            if (kind_ == Kind::PipeWire) pactl({"set-default-sink", kSink});
+            const auto info = pactl({"info"});
+            return info &&
+                   info->find(std::string("Default Sink: ") + kSink + "\n") != std::string::npos;
+        });
+        if (!isDefault) return fail("the null sink did not become the default output");
+        return true;
+    }
+
+    // Kills every process of the server at once, as a crash would.
+    void kill() {
+        for (pid_t pid : server_) stop(pid, SIGKILL);
+        server_.clear();
+        std::error_code ec;
+        std::filesystem::remove(socket(), ec);
+    }
+
+    const std::string& why() const { return why_; }
+    std::string socket() const { return (root_ / "run/pulse/native").string(); }
+    std::string serverAddress() const { return "unix:" + socket(); }
+    std::filesystem::path log() const { return root_ / "server.log"; }
+
+    // pactl's output, or nothing when it failed.
+    std::optional<std::string> pactl(const std::vector<std::string>& args) const {
+        std::string command = "pactl";
+        for (const std::string& arg : args) command += " '" + arg + "'";
+        command += " 2>/dev/null";
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (pipe == nullptr) return std::nullopt;
+        std::string out;
+        char buffer[4096];
+        while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+            out.append(buffer, n);
+        if (::pclose(pipe) != 0) return std::nullopt;
+        return out;
+    }
+
+    // The streams that play into the server now; -1 when it does not answer.
+    int sinkInputs() const {
+        const auto out = pactl({"list", "short", "sink-inputs"});
+        if (!out) return -1;
+        return int(std::count(out->begin(), out->end(), '\n'));
+    }
+
+private:
+    bool exists(const char* relative) const { return std::filesystem::exists(root_ / relative); }
+
+    bool fail(std::string why) {
+        why_ = std::string(name(kind_)) + ": " + why + " (log in " + log().string() + ")";
+        return false;
+    }
+
+    bool spawn(std::vector<pid_t>& into, const std::vector<std::string>& args) {
+        std::vector<char*> argv;
+        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&files, 1, log().c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                         0600);
+        posix_spawn_file_actions_adddup2(&files, 1, 2);
+        pid_t pid = 0;
+        const int error = posix_spawnp(&pid, argv[0], &files, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&files);
+        if (error != 0) {
+            why_ = args[0] + " cannot be started: " + std::strerror(error);
+            return false;
+        }
+        into.push_back(pid);
+        return true;
+    }
+
+    static void stop(pid_t pid, int signal) {
+        ::kill(pid, signal);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+    }
+
+    template <typename Condition> static bool waitUntil(Condition condition) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return true;
+    }
+
+    Kind kind_;
+    std::filesystem::path root_;
+    std::vector<pid_t> server_;  // the server's own processes
+    std::vector<pid_t> helpers_; // the private session bus PipeWire's session manager wants
+    std::string why_;
+};
+
+// Records the null sink's monitor, mono at 44.1 kHz, on a thread, and keeps for each sample
+// when it arrived here.
+class MonitorRecorder {
+public:
+    static constexpr int kRate = 44100;
+    static constexpr int kChunk = 128; // frames per read: about 3 ms
+
+    // Starts recording; false when the server does not take the recording stream.
+    bool start(const std::string& server) {
+        pa_sample_spec spec{PA_SAMPLE_S16LE, kRate, 1};
+        pa_buffer_attr attr{};
+        attr.maxlength = std::uint32_t(-1);
+        attr.fragsize = kChunk * 2;
+        int error = 0;
+        stream_ = pa_simple_new(server.c_str(), "brikko-test", PA_STREAM_RECORD,
+                                (std::string(SoundServer::kSink) + ".monitor").c_str(), "monitor",
+                                &spec, nullptr, &attr, &error);
+        if (stream_ == nullptr) {
+            error_ = pa_strerror(error);
+            return false;
+        }
+        running_ = true;
+        thread_ = std::thread([this] { record(); });
+        return true;
+    }
+    ~MonitorRecorder() { stop(); }
+
+    // Stops and keeps what was recorded.
+    void stop() {
+        running_ = false;
+        if (thread_.joinable()) thread_.join();
+        if (stream_ != nullptr) pa_simple_free(stream_);
+        stream_ = nullptr;
+    }
+    const std::string& error() const { return error_; }
+    // Forgets what was recorded so far and starts the timeline anew.
+    void forget() {
+        std::lock_guard lock(mutex_);
+        samples_.clear();
+        first_.reset();
+    }
+
+    // The first sample at or after `from` louder than `threshold`, as the time it reached the
+    // monitor; nothing when none is there yet.
+    std::optional<SteadyTime> onset(SteadyTime from, int threshold = 1000) const {
+        std::lock_guard lock(mutex_);
+        for (std::size_t i = indexAt(from); i < samples_.size(); ++i)
+            if (std::abs(int(samples_[i])) > threshold) return timeOf(i);
+        return std::nullopt;
+    }
+    // The tone's frequency in the `ms` milliseconds from `at`, from its zero crossings.
+    double frequencyAt(SteadyTime at, int ms) const {
+        std::lock_guard lock(mutex_);
+        const std::size_t first = indexAt(at);
+        const std::size_t last = std::min(samples_.size(), first + std::size_t(kRate * ms / 1000));
+        int crossings = 0;
+        for (std::size_t i = first + 1; i < last; ++i)
+            if ((samples_[i - 1] < 0) != (samples_[i] < 0)) ++crossings;
+        return last > first ? crossings / 2.0 * kRate / double(last - first) : 0;
+    }
+    // The loudest sample from `from` on.
+    int peakSince(SteadyTime from) const {
+        std::lock_guard lock(mutex_);
+        int peak = 0;
+        for (std::size_t i = indexAt(from); i < samples_.size(); ++i)
+            peak = std::max(peak, std::abs(int(samples_[i])));
+        return peak;
+    }
+    // True once the recording reaches `at`.
+    bool reached(SteadyTime at) const {
+        std::lock_guard lock(mutex_);
+        return !samples_.empty() && timeOf(samples_.size() - 1) >= at;
+    }
+
+private:
+    void record() {
+        std::vector<std::int16_t> chunk(kChunk);
+        while (running_) {
+            int error = 0;
+            if (pa_simple_read(stream_, chunk.data(), chunk.size() * 2, &error) < 0) {
+                error_ = pa_strerror(error);
+                return;
+            }
+            const auto arrived = std::chrono::steady_clock::now();
+            std::lock_guard lock(mutex_);
+            samples_.insert(samples_.end(), chunk.begin(), chunk.end());
+            // Chunks come late and in bursts, never early: the earliest arrival, less the
+            // samples before it, is the best guess of when the first sample was there.
+            const SteadyTime start =
+                arrived -
+                std::chrono::nanoseconds(std::int64_t(samples_.size()) * 1000000000 / kRate);
+            if (!first_ || start < *first_) first_ = start;
+        }
+    }
+    SteadyTime timeOf(std::size_t index) const {
+        return *first_ + std::chrono::nanoseconds(std::int64_t(index) * 1000000000 / kRate);
+    }
+    std::size_t indexAt(SteadyTime at) const {
+        if (!first_ || at <= *first_) return 0;
+        return std::size_t(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(at - *first_).count() * kRate /
+            1000000000);
+    }
+
+    pa_simple* stream_ = nullptr;
+    std::thread thread_;
+    std::atomic<bool> running_{false};
+    std::string error_;
+    mutable std::mutex mutex_;
+    std::vector<std::int16_t> samples_;
+    std::optional<SteadyTime> first_;
+};
+
+} // namespace brikko::testing
