@@ -1,0 +1,64 @@
+#pragma once
+// The player's own choices that the original game never had (colours and, later, more): kept
+// in an INI file of their own under $XDG_CONFIG_HOME/brikko/, never in brikko.bri. Until the
+// player changes one, nothing is written and every choice has its default.
+
+#include <QLoggingCategory>
+#include <QString>
+#include <array>
+#include <string_view>
+
+namespace brikko {
+
+Q_DECLARE_LOGGING_CATEGORY(lcPreferences)
+
+// One row of kPreferenceKeys for each choice.
+enum class Preference { SafePalette, CellMarks };
+
+struct PreferenceKey {
+    Preference which;
+    std::string_view name; // the key in the file, "group/key"
+    bool defaultValue;
+};
+
+// Every choice, in the order of the enum.
+inline constexpr std::array<PreferenceKey, 2> kPreferenceKeys{{
+    {Preference::SafePalette, "colours/safePalette", false},
+    {Preference::CellMarks, "colours/cellMarks", false},
+}};
+
+class Preferences {
+public:
+    // Every choice at its default, kept in `fileName` (nothing is read yet).
+    explicit Preferences(QString fileName);
+
+    // $XDG_CONFIG_HOME/brikko/preferences.ini, ~/.config/brikko/preferences.ini by default.
+    static QString defaultFileName();
+
+    enum class LoadResult {
+        Read,    // the file's choices are in; a value of the wrong kind keeps its default
+        Missing, // no file: the defaults
+        Damaged, // unreadable or not an INI file: the defaults, and the file is left as it is
+    };
+    // Reads the file; anything but Read and Missing is logged with its reason.
+    LoadResult load();
+
+    bool flag(Preference which) const;
+
+    enum class SaveResult {
+        Saved,     // the file holds the new value
+        Unchanged, // it was the value already: nothing written
+        NotSaved,  // in effect for this run only: the file is damaged or could not be written
+    };
+    // Sets a choice and writes it to the file; a failure is logged with its reason.
+    SaveResult setFlag(Preference which, bool value);
+
+    const QString& fileName() const { return fileName_; }
+
+private:
+    QString fileName_;
+    std::array<bool, kPreferenceKeys.size()> flags_{};
+    bool keepFile_ = false; // damaged when read: not overwritten
+};
+
+} // namespace brikko
