@@ -21,8 +21,8 @@ constexpr int kMarkedColours = 6;
 constexpr int kCell = 18;
 
 QString safeCell(int colour, int ratio) {
-    return ratio == 1 ? QString(":/brikko/cell-safe-%1.bmp").arg(colour)
-                      : QString(":/brikko/cell-safe-%1@%2x.bmp").arg(colour).arg(ratio);
+    return ratio == 1 ? QString(":/brikko/cell-safe-%1.png").arg(colour)
+                      : QString(":/brikko/cell-safe-%1@%2x.png").arg(colour).arg(ratio);
 }
 QString mark(int colour, int ratio) {
     return ratio == 1 ? QString(":/brikko/mark-%1.png").arg(colour)
