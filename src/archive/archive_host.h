@@ -2,6 +2,8 @@
 // What the archive reader needs from the program around it: the fatal "Error in data file"
 // message, shown when brikko.dat is not the game's archive.
 
+#include "platform/program_caption.h"
+
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -9,7 +11,7 @@
 namespace brikko {
 
 inline constexpr std::string_view kDataFileErrorText = "BRIKKO can't start. Error in data file...";
-inline constexpr std::string_view kDataFileErrorCaption = "BRIKKO Classic 1.05";
+inline constexpr std::string_view kDataFileErrorCaption = kProgramCaption;
 
 class ArchiveHost {
 public:

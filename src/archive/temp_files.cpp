@@ -56,7 +56,7 @@ UniqueFd createTempFile(const std::string& name) {
     return fd;
 }
 
-void DeleteTempFiles(const std::function<void()>& closePlayers) {
+void deleteTempFiles(const std::function<void()>& closePlayers) {
     deleteIfMade(kImageTempFile);
     try {
         if (closePlayers) closePlayers();

@@ -26,6 +26,6 @@ UniqueFd createTempFile(const std::string& name);
 // Deletes the picture file, runs closePlayers (the players hold the sound files open), then
 // deletes the five sound files of a normal start and the music file: each only when it is still
 // the file this run made. Every failure, including an exception from closePlayers, is ignored.
-void DeleteTempFiles(const std::function<void()>& closePlayers);
+void deleteTempFiles(const std::function<void()>& closePlayers);
 
 } // namespace brikko

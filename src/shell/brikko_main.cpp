@@ -7,11 +7,13 @@
 #include "archive/archive.h"
 #include "archive/temp_files.h"
 #include "platform/binary_file.h"
+#include "platform/program_caption.h"
 #include "platform/qt/error_box.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/resources.h"
 #include "platform/qt/startup_marks.h"
+#include "platform/qt/text.h"
 #include "records/save_record.h"
 #include "records/top_file.h"
 #include "shell/data_file_box.h"
@@ -29,7 +31,6 @@ namespace {
 
 constexpr char kArchiveName[] = "brikko.dat";
 constexpr char kNoDataFileText[] = "BRIKKO can't start. Data file not found...";
-constexpr char kStartCaption[] = "BRIKKO Classic 1.05";
 
 // A run killed while it rewrote one of the player's files leaves that write's temporary file
 // beside it; the next start clears such leftovers away.
@@ -48,12 +49,12 @@ int runProgram(const ProgramOptions& options, const ProgramHooks& hooks) {
 
     if (options.action == ProgramOptions::Action::ShowLaunchError) {
         useProgramFonts();
-        showMessage(nullptr, options.text, QString::fromLatin1(kStartCaption), MessageIcon::Error);
+        showMessage(nullptr, options.text, qs(kProgramCaption), MessageIcon::Error);
         return 1;
     }
     if (!fileExists(kArchiveName)) {
-        showMessage(nullptr, QString::fromLatin1(kNoDataFileText),
-                    QString::fromLatin1(kStartCaption), MessageIcon::Error);
+        showMessage(nullptr, QString::fromLatin1(kNoDataFileText), qs(kProgramCaption),
+                    MessageIcon::Error);
         return 1;
     }
     if (const std::optional<int> handedOver = desktop.claimFolder()) return *handedOver;
@@ -84,7 +85,7 @@ int runProgram(const ProgramOptions& options, const ProgramHooks& hooks) {
         if (shell)
             shell->fmGame().releaseFiles();
         else
-            DeleteTempFiles({});
+            deleteTempFiles({});
         return 1;
     };
     try {

@@ -9,15 +9,16 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/program_caption.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/startup_feedback.h"
+#include "platform/qt/text.h"
 #include "window/game_window.h"
 
 namespace brikko {
 
 namespace {
 
-constexpr char kStartCaption[] = "BRIKKO Classic 1.05";
 // Dialogs a closing game may still have to end one after another (a name, then the table...),
 // and how long it waits between them for their handlers to finish.
 constexpr int kMaxCloseRounds = 200;
@@ -64,7 +65,7 @@ std::optional<int> DesktopSession::claimFolder() {
         break;
     }
     std::fprintf(stderr, "brikko: %s\n", qPrintable(folder_.refusal())); // for a terminal too
-    showMessage(nullptr, folder_.refusal(), QString::fromLatin1(kStartCaption), MessageIcon::Error);
+    showMessage(nullptr, folder_.refusal(), qs(kProgramCaption), MessageIcon::Error);
     return 1;
 }
 

@@ -14,8 +14,6 @@ namespace brikko {
 
 namespace {
 
-// How long a second start waits for the running game to answer; it may still be starting.
-constexpr int kAnswerWaitMs = 5000;
 constexpr int kConnectWaitMs = 500;
 constexpr int kRetryMs = 100;
 // The longest request line: "raise", a space and an activation token.
@@ -136,7 +134,7 @@ FolderInstance::Claim FolderInstance::claim(const QByteArray& activationToken) {
             break;
         }
         }
-        if (waited.elapsed() >= kAnswerWaitMs) {
+        if (waited.elapsed() >= answerWaitMs_) {
             const QString path = fromLocal(lock_.path());
             refusal_ = strangerSeen
                            ? QStringLiteral("BRIKKO can't start. The game holding the lock file "
@@ -163,11 +161,11 @@ FolderInstance::Answer FolderInstance::askToRaise(const QString& name,
     // Anyone may listen on an abstract name: only a game of this user is told anything.
     if (peerUid(socket.socketDescriptor()) != long(::geteuid())) return Answer::Stranger;
     socket.write(requestLine(activationToken));
-    if (!socket.waitForBytesWritten(kAnswerWaitMs)) return Answer::Silent;
+    if (!socket.waitForBytesWritten(answerWaitMs_)) return Answer::Silent;
     QElapsedTimer waited;
     waited.start();
-    while (!socket.canReadLine() && waited.elapsed() < kAnswerWaitMs)
-        if (!socket.waitForReadyRead(int(kAnswerWaitMs - waited.elapsed()))) break;
+    while (!socket.canReadLine() && waited.elapsed() < answerWaitMs_)
+        if (!socket.waitForReadyRead(int(answerWaitMs_ - waited.elapsed()))) break;
     return socket.readLine(kMaxRequest).trimmed() == "ok" ? Answer::Raised : Answer::Silent;
 }
 

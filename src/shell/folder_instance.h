@@ -28,6 +28,8 @@ public:
     static constexpr int kIdleMs = 1000;
     // Raises closer together than this are one raise.
     static constexpr int kRaiseGapMs = 250;
+    // How long a second start waits for the running game to answer; it may still be starting.
+    static constexpr int kAnswerWaitMs = 5000;
 
     enum class Claim {
         Ours,       // this process runs the game here
@@ -47,6 +49,9 @@ public:
     const QString& refusal() const { return refusal_; }
     // Gives the folder free now, for an end that skips the destructors.
     void release();
+
+    // Changes how long claim() waits for a running game's answer (kAnswerWaitMs unless changed).
+    void setAnswerWait(int ms) { answerWaitMs_ = ms; }
 
     // The abstract socket this game answers on once it has claimed the folder; empty before.
     const QString& serverName() const { return serverName_; }
@@ -73,6 +78,7 @@ private:
     QElapsedTimer lastRaise_;
     QTimer raiseTimer_;
     QString refusal_;
+    int answerWaitMs_ = kAnswerWaitMs;
 };
 
 } // namespace brikko

@@ -624,7 +624,7 @@ bool TfmGame::saveSettings() noexcept {
 }
 
 void TfmGame::releaseFiles() {
-    DeleteTempFiles([this] {
+    deleteTempFiles([this] {
         if (players_) closePlayers(*players_);
     });
 }

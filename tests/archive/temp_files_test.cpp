@@ -25,14 +25,14 @@ void make(const std::string& name) {
     ASSERT_EQ(::write(fd.get(), "x", 1), 1);
 }
 
-TEST(DeleteTempFiles, DeletesThePictureThenClosesThePlayersThenDeletesTheRest) {
+TEST(deleteTempFiles, DeletesThePictureThenClosesThePlayersThenDeletesTheRest) {
     testing::TempDir dir;
     for (const char* name : kStartUpFiles) make(name);
     make("BriSound5.wav");
     writeBytes("brikko.dat", {1});
 
     int closes = 0;
-    DeleteTempFiles([&] {
+    deleteTempFiles([&] {
         ++closes;
         EXPECT_FALSE(fs::exists("BriImage.bmp"));
         for (const char* name : std::span(kStartUpFiles).subspan(1))
@@ -46,7 +46,7 @@ TEST(DeleteTempFiles, DeletesThePictureThenClosesThePlayersThenDeletesTheRest) {
     EXPECT_TRUE(fs::exists("brikko.dat"));
 }
 
-TEST(DeleteTempFiles, IgnoresEveryFailure) {
+TEST(deleteTempFiles, IgnoresEveryFailure) {
     testing::TempDir dir;
     // The picture is gone already, one sound became a folder that cannot be deleted and the
     // players fail to close.
@@ -59,7 +59,7 @@ TEST(DeleteTempFiles, IgnoresEveryFailure) {
     make("BriMusic.mid");
 
     bool closed = false;
-    EXPECT_NO_THROW(DeleteTempFiles([&] {
+    EXPECT_NO_THROW(deleteTempFiles([&] {
         closed = true;
         throw std::runtime_error("MMSYSTEM error");
     }));
@@ -69,7 +69,7 @@ TEST(DeleteTempFiles, IgnoresEveryFailure) {
     EXPECT_FALSE(fs::exists("BriMusic.mid"));
 }
 
-TEST(DeleteTempFiles, LeavesEveryFileThisRunDidNotMake) {
+TEST(deleteTempFiles, LeavesEveryFileThisRunDidNotMake) {
     testing::TempDir dir;
     // The player's own files under those names, and ones another copy of the game made in
     // place of ours after we made them.
@@ -79,7 +79,7 @@ TEST(DeleteTempFiles, LeavesEveryFileThisRunDidNotMake) {
     fs::remove("BriMusic.mid");
     writeBytes("BriMusic.mid", {8});
 
-    DeleteTempFiles({});
+    deleteTempFiles({});
 
     for (const char* name : kStartUpFiles)
         EXPECT_EQ(fs::exists(name), std::string_view(name) != "BriSound2.wav") << name;
@@ -87,13 +87,13 @@ TEST(DeleteTempFiles, LeavesEveryFileThisRunDidNotMake) {
     EXPECT_EQ(readBytes("BriMusic.mid"), (std::vector<unsigned char>{8}));
 }
 
-TEST(DeleteTempFiles, AFileOfTheSameNameInAnotherFolderIsNotOurs) {
+TEST(deleteTempFiles, AFileOfTheSameNameInAnotherFolderIsNotOurs) {
     testing::TempDir first;
     make("BriImage.bmp");
     {
         testing::TempDir second;
         writeBytes("BriImage.bmp", {7});
-        DeleteTempFiles({});
+        deleteTempFiles({});
         EXPECT_TRUE(fs::exists("BriImage.bmp"));
     }
 }

@@ -275,6 +275,7 @@ TEST_F(FolderInstanceTest, ALockHeldByAProgramThatDoesNotAnswerIsRefusedWithItsN
     QTest::qWait(200);
 
     FolderInstance instance;
+    instance.setAnswerWait(300); // nobody will answer: no need for the game's five seconds
     EXPECT_EQ(instance.claim(), FolderInstance::Claim::Refused);
     EXPECT_TRUE(instance.refusal().contains(QDir::current().absoluteFilePath("brikko.lock")))
         << instance.refusal().toStdString();

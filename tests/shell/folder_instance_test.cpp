@@ -351,6 +351,7 @@ TEST_F(FolderInstanceGuardTest, AGameWhoseSocketAnotherUserHoldsIsNotBelieved) {
     QTest::qWait(200);
 
     FolderInstance instance;
+    instance.setAnswerWait(300); // nobody will answer: no need for the game's five seconds
     EXPECT_EQ(instance.claim(), FolderInstance::Claim::Refused);
     EXPECT_TRUE(instance.refusal().contains("another user")) << instance.refusal().toStdString();
     holder.kill();
@@ -492,6 +493,7 @@ TEST_F(NoLocksTest, ALockIsToldStaleByItsProcess) {
         SCOPED_TRACE(c.what);
         c.make();
         FolderInstance instance;
+        instance.setAnswerWait(300); // a live record's process never answers here
         const FolderInstance::Claim claim = instance.claim();
         std::string pid;
         std::ifstream(FolderInstance::kLockName) >> pid;

@@ -58,7 +58,7 @@ void BrikkoDialog::activateOnScreen() {
 void BrikkoDialog::placeOnShow() {
     QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!shown) return;
-    move(CentredIn(shown->availableGeometry(), size()));
+    move(centredIn(shown->availableGeometry(), size()));
 }
 
 void BrikkoDialog::showEvent(QShowEvent* event) {

@@ -156,7 +156,7 @@ private:
         } else if (const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen()) {
             area = shown->availableGeometry();
         }
-        if (area.isValid()) move(CentredIn(area, frameGeometry().size()));
+        if (area.isValid()) move(centredIn(area, frameGeometry().size()));
         keepOnScreen();
     }
 
@@ -199,7 +199,7 @@ MessagePresenter* currentPresenter = &qtPresenter;
 
 } // namespace
 
-QPoint CentredIn(const QRect& area, const QSize& size) {
+QPoint centredIn(const QRect& area, const QSize& size) {
     return {area.x() + (area.width() - size.width()) / 2,
             area.y() + (area.height() - size.height()) / 2};
 }

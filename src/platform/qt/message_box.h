@@ -33,7 +33,7 @@ public:
 MessagePresenter* setMessagePresenter(MessagePresenter* presenter);
 
 // The top-left corner that centres a box of `size` in `area`.
-QPoint CentredIn(const QRect& area, const QSize& size);
+QPoint centredIn(const QRect& area, const QSize& size);
 
 // Shows a modal message box, centred on its owner window (on the screen while the owner is
 // hidden), and returns the button chosen.
