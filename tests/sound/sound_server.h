@@ -248,6 +248,7 @@ public:
     void forget() {
         std::lock_guard lock(mutex_);
         samples_.clear();
+        arrivals_.clear();
         first_.reset();
     }
 
@@ -277,6 +278,19 @@ public:
             peak = std::max(peak, std::abs(int(samples_[i])));
         return peak;
     }
+    // Samples recorded so far.
+    std::size_t size() const {
+        std::lock_guard lock(mutex_);
+        return samples_.size();
+    }
+    // When the first sample from `index` on louder than `threshold` arrived here; unlike
+    // onset() this leans on no estimate of the stream's clock.
+    std::optional<SteadyTime> arrivalOfLoud(std::size_t index, int threshold = 1000) const {
+        std::lock_guard lock(mutex_);
+        for (std::size_t i = index; i < samples_.size(); ++i)
+            if (std::abs(int(samples_[i])) > threshold) return arrivals_[i / kChunk];
+        return std::nullopt;
+    }
     // True once the recording reaches `at`.
     bool reached(SteadyTime at) const {
         std::lock_guard lock(mutex_);
@@ -295,6 +309,7 @@ private:
             const auto arrived = std::chrono::steady_clock::now();
             std::lock_guard lock(mutex_);
             samples_.insert(samples_.end(), chunk.begin(), chunk.end());
+            arrivals_.push_back(arrived);
             // Chunks come late and in bursts, never early: the earliest arrival, less the
             // samples before it, is the best guess of when the first sample was there.
             const SteadyTime start =
@@ -319,6 +334,7 @@ private:
     std::string error_;
     mutable std::mutex mutex_;
     std::vector<std::int16_t> samples_;
+    std::vector<SteadyTime> arrivals_; // of each chunk
     std::optional<SteadyTime> first_;
 };
 
