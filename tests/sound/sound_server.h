@@ -50,10 +50,15 @@ public:
             (std::filesystem::temp_directory_path() / "brikko-server-XXXXXX").string();
         root_ = ::mkdtemp(pattern.data());
         std::filesystem::create_directories(root_ / "home/.config/pulse");
+        std::filesystem::create_directories(root_ / "home/.config/wireplumber/bluetooth.lua.d");
         std::filesystem::create_directories(root_ / "run/pulse");
         std::filesystem::permissions(root_ / "run", std::filesystem::perms::owner_all);
         // A client that finds no server must not start one of its own behind the test's back.
         std::ofstream(root_ / "home/.config/pulse/client.conf") << "autospawn = no\n";
+        // Without a logind (a container, a build chroot) the session manager's Bluetooth
+        // monitor stops it at once; the tests need no Bluetooth.
+        std::ofstream(root_ / "home/.config/wireplumber/bluetooth.lua.d/60-no-bluetooth.lua")
+            << "bluez_monitor.enabled = false\n";
         std::ofstream(root_ / "server.pa")
             << "load-module module-null-sink norewinds=1 sink_name=" << kSink << "\n"
             << "load-module module-native-protocol-unix auth-anonymous=1 socket=" << socket()
