@@ -11,6 +11,7 @@
 #include "platform/qt/error_box.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/message_box.h"
+#include "platform/qt/preferences.h"
 #include "platform/qt/resources.h"
 #include "platform/qt/startup_marks.h"
 #include "platform/qt/text.h"
@@ -71,6 +72,9 @@ int runProgram(const ProgramOptions& options, const ProgramHooks& hooks) {
     // waits for it when it opens its players, after its first paint.
     std::optional<SoundLoader> sound;
     SettingsFileStore settingsFile;
+    // The player's own choices, in a file of their own; a damaged one has been reported.
+    Preferences preferences(Preferences::defaultFileName());
+    preferences.load();
     SettingsStore* settings = hooks.settings ? hooks.settings : &settingsFile;
     const PlayerFactory players =
         hooks.players ? hooks.players
@@ -99,6 +103,7 @@ int runProgram(const ProgramOptions& options, const ProgramHooks& hooks) {
 
         shell = std::make_unique<GameShell>(extract, settings, players);
         startupMark("game-window-made");
+        shell->fmGame().usePreferences(&preferences);
         shell->FormCreate(TfmGame::PlayersOpen::AfterFirstPaint);
         // The dialogs' and message boxes' font; the first of them comes after the first paint.
         useProgramFonts();

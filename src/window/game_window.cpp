@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QProgressBar>
 #include <QScreen>
@@ -26,6 +28,7 @@
 #include "window/picture_ratio.h"
 #include "window/speed_button.h"
 #include "window/surface_box.h"
+#include "window/title_menu.h"
 #include "window/window_layout.h"
 #include "window/window_placement.h"
 
@@ -284,6 +287,7 @@ void TfmGame::openPlayers(const PlayerFiles& files) {
 void TfmGame::usePictureRatio(int ratio) {
     pictureRatio_ = ratio;
     pictures_ = pictureTableAtRatio(basePictures_, ratio, extract_);
+    applyCellLook(pictures_, ratio, cellLook_);
     for (std::size_t i = 0; i < kCellPictures; ++i) {
         previewCells_[i] =
             pictures_.Pictures[i].scaled(kPreviewCell * ratio, kPreviewCell * ratio,
@@ -311,6 +315,15 @@ void TfmGame::followScreenRatio() {
     pbScorePaint();
     pbLinesPaint();
     pbLevelPaint();
+}
+
+void TfmGame::setCellLook(CellLook look) {
+    if (look == cellLook_) return;
+    cellLook_ = look;
+    if (basePictures_.TitlePicture.isNull()) return; // the pictures are not made yet
+    usePictureRatio(pictureRatio_);
+    pbFieldPaint();
+    pbNextPaint();
 }
 
 void TfmGame::pbTitulPaint(QPainter& painter) {
@@ -477,6 +490,48 @@ void TfmGame::CloseGameWindow() {
     close();
 }
 
+// ---- the player's own choices ----
+
+namespace {
+
+CellLook cellLookOf(const Preferences& preferences) {
+    return {preferences.flag(Preference::SafePalette), preferences.flag(Preference::CellMarks)};
+}
+
+} // namespace
+
+void TfmGame::usePreferences(Preferences* preferences) {
+    preferences_ = preferences;
+    setCellLook(preferences_ ? cellLookOf(*preferences_) : CellLook{});
+}
+
+Preferences::SaveResult TfmGame::switchPreference(Preference which) {
+    if (!preferences_) return Preferences::SaveResult::NotSaved;
+    const Preferences::SaveResult result = preferences_->setFlag(which, !preferences_->flag(which));
+    setCellLook(cellLookOf(*preferences_));
+    return result;
+}
+
+void TfmGame::openTitleMenu(QPoint windowPos) {
+    if (!preferences_ || closed_) return;
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("titleMenu"));
+    fillTitleMenu(menu, *preferences_);
+    if (const TitleMenuRow* row = titleMenuRowOf(menu.exec(mapToGlobal(windowPos))))
+        switchPreference(row->preference);
+}
+
+void TfmGame::contextMenuEvent(QContextMenuEvent* event) {
+    // The keyboard's menu requests come as keys (see keyPressEvent); this is the mouse's.
+    const QPoint at = event->pos();
+    if (event->reason() == QContextMenuEvent::Mouse && inDragStrip(at.x(), at.y())) {
+        event->accept();
+        openTitleMenu(at);
+        return;
+    }
+    QWidget::contextMenuEvent(event);
+}
+
 bool TfmGame::startDrag(QPoint windowPos) {
     if (!inDragStrip(windowPos.x(), windowPos.y())) return false;
     focus_.dragStarted(nowMs());
@@ -520,11 +575,23 @@ TShiftState shiftOf(const QKeyEvent& event) {
     return shift;
 }
 
+// The Menu key and Shift+F10 open the title strip's menu below the strip.
+bool isMenuKey(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers modifiers =
+        event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    return (event.key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
+           (event.key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+}
+
 } // namespace
 
 void TfmGame::keyPressEvent(QKeyEvent* event) {
     event->accept();
     if (!isDeliveredKeyEvent(*event)) return;
+    if (preferences_ && isMenuKey(*event)) {
+        openTitleMenu(QPoint(0, kDragStripHeight));
+        return;
+    }
     std::uint16_t key = virtualKey(*event);
     const TShiftState shift = shiftOf(*event);
     handle([&] { engine_.FormKeyDown(key, shift); });
@@ -554,6 +621,15 @@ void TfmGame::mouseReleaseEvent(QMouseEvent* event) {
 bool TfmGame::eventFilter(QObject* watched, QEvent* event) {
     const bool press = event->type() == QEvent::MouseButtonPress;
     const bool release = event->type() == QEvent::MouseButtonRelease;
+    if (event->type() == QEvent::ContextMenu && (watched == pbTitul || watched == pbDeact)) {
+        auto* menuEvent = static_cast<QContextMenuEvent*>(event);
+        const QPoint windowPos = static_cast<QWidget*>(watched)->mapTo(this, menuEvent->pos());
+        if (menuEvent->reason() == QContextMenuEvent::Mouse &&
+            inDragStrip(windowPos.x(), windowPos.y()) && preferences_) {
+            openTitleMenu(windowPos);
+            return true;
+        }
+    }
     if ((press || release) && (watched == pbTitul || watched == pbDeact)) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton) {

@@ -15,6 +15,8 @@
 #include "engine/clock_random.h"
 #include "engine/game_engine.h"
 #include "engine/process_file_system.h"
+#include "platform/qt/preferences.h"
+#include "window/cell_look.h"
 #include "window/deferred_start.h"
 #include "window/drag_strip.h"
 #include "window/game_players.h"
@@ -80,6 +82,16 @@ public:
     int pictureRatio() const { return pictureRatio_; }
     const WindowSettings& loadedSettings() const { return settings_; }
 
+    // The player's own choices, which the title strip's menu switches; given before FormCreate
+    // and kept by the caller. Without them every choice has its default and there is no menu.
+    void usePreferences(Preferences* preferences);
+    // How the figures' cells are drawn now.
+    CellLook cellLook() const { return cellLook_; }
+    // Switches `which` as its row of the title strip's menu does, and shows the result.
+    Preferences::SaveResult switchPreference(Preference which);
+    // Opens the title strip's menu with its top left at `windowPos`; nothing without choices.
+    void openTitleMenu(QPoint windowPos);
+
     // The form's caption; the window manager shows the application title instead.
     static const QString Caption;
 
@@ -124,6 +136,7 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -157,6 +170,8 @@ private:
     void pbDeactPaint(class QPainter& painter);
     void paintPanel(SurfaceBox* panel, const QString& text);
     void drawCell(class QPainter& painter, int x, int y, int color);
+    // Draws the cells as `look` asks, repainting what shows them.
+    void setCellLook(CellLook look);
     // Makes the pictures and the boxes' surfaces for `ratio` device pixels per window pixel.
     void usePictureRatio(int ratio);
     // On a screen of another whole ratio (rounded up), the pictures of that ratio, repainted.
@@ -184,6 +199,8 @@ private:
     PictureTable basePictures_; // as loaded, one device pixel per window pixel
     PictureTable pictures_;     // at pictureRatio_, the pictures that are drawn
     int pictureRatio_ = 1;
+    Preferences* preferences_ = nullptr;
+    CellLook cellLook_;
     std::array<QImage, kCellPictures>
         previewCells_; // the cell pictures at the next-figure box's 16 x 16
     QFont panelFont_;

@@ -121,6 +121,7 @@ struct WindowFixture {
     RecordingPlayers* players = nullptr;
     std::function<void(RecordingPlayers&)> preparePlayers;
     MemorySettings settings;
+    Preferences* preferences = nullptr; // given to the window when set before make()
     std::vector<std::string> extracted;
     std::unique_ptr<GameShell> shell;
     TfmGame* window = nullptr;
@@ -141,6 +142,7 @@ struct WindowFixture {
         };
         shell = std::make_unique<GameShell>(extract, &settings, factory);
         window = &shell->fmGame();
+        if (preferences) window->usePreferences(preferences);
         shell->FormCreate(opening);
         return *window;
     }
