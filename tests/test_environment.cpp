@@ -10,9 +10,9 @@ namespace {
 }
 } // namespace
 
-// Qt, fontconfig, SDL and FluidSynth keep process-wide objects they never free (font caches,
-// input devices, the one QApplication of a test program); leaks inside those libraries are
-// theirs, and every other leak is still reported.
+// Qt, fontconfig, SDL, the PulseAudio client and FluidSynth keep process-wide objects they never
+// free (font caches, input devices, the one QApplication of a test program); leaks inside those
+// libraries are theirs, and every other leak is still reported.
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libQt6Core.so\n"
            "leak:libQt6Gui.so\n"
@@ -21,5 +21,6 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:libSDL2-2.0.so\n"
            "leak:libfluidsynth.so\n"
            "leak:libglib-2.0.so\n"
-           "leak:libdbus-1.so\n";
+           "leak:libdbus-1.so\n"
+           "leak:libpulse.so\n";
 }

@@ -148,6 +148,25 @@ TEST_P(SoundServerTest, AServerThatDiesAndComesBackIsHeardAgain) {
     EXPECT_TRUE(musicHeard(5s)) << "no music heard after the server came back";
 }
 
+// With no server and no sound card the device does not open, and the players say so as the game
+// expects, rather than waiting for a server.
+TEST(NoSoundServer, TheDeviceDoesNotOpenAndThePlayersSaySo) {
+    testing::TempDir dir;
+    SoundServer none(SoundServer::Kind::PulseAudio); // its folder, never started
+    LinkedSynthMaker synths;
+    SoundSystem sound(synths);
+    if (sound.deviceOpen()) GTEST_SKIP() << "this machine has a sound device of its own";
+    testing::writeBytes("effect.wav", testing::waveFile(50));
+    MediaPlayer& effect = sound.player(PlayerId::mpBoom);
+    effect.SetFileName("effect.wav");
+    try {
+        effect.Open();
+        ADD_FAILURE() << "opened without a device";
+    } catch (const MediaError& e) {
+        EXPECT_STREQ(e.what(), "Sound driver not found");
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, SoundServerTest,
                          ::testing::Values(SoundServer::Kind::PulseAudio,
                                            SoundServer::Kind::PipeWire),
