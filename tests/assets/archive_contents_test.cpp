@@ -303,6 +303,42 @@ TEST(ArchiveContents, NumberPanelFacesLetTheCyanDigitsStandOut) {
     }
 }
 
+// The light texts drawn into the pictures, each measured in its box as drawn: the text at its
+// fullest (the box's brightest pixel) against the background around it (the box's median).
+TEST(ArchiveContents, LightTextsOnThePicturesReadAtFourAndAHalfToOne) {
+    struct Text {
+        const char* entry;
+        QRect box;
+        const char* what;
+    };
+    const Text texts[] = {
+        {"Brikko.bmp", QRect(30, 186, 92, 15), "the new-game hint on the empty well"},
+        {"Brikko.bmp", QRect(8, 8, 82, 20), "BRIKKO"},
+        {"Brikko.bmp", QRect(94, 10, 66, 18), "Classic"},
+        {"Brikko.bmp", QRect(170, 62, 60, 11), "SCORE"},
+        {"Brikko.bmp", QRect(170, 108, 60, 11), "LINES"},
+        {"Brikko.bmp", QRect(170, 156, 60, 11), "LEVEL"},
+        {"Brikko.bmp", QRect(170, 202, 60, 11), "NEXT"},
+        {"Pause.bmp", QRect(10, 122, 124, 30), "PAUSE"},
+        {"Pause.bmp", QRect(20, 157, 104, 11), "the pause's hint"},
+        {"Deact.bmp", QRect(24, 3, 186, 19), "the inactive strip's text"},
+        {"TOP10.bmp", QRect(40, 10, 120, 30), "TOP 10"},
+    };
+    for (const Text& text : texts) {
+        const QImage image = entryImage(text.entry);
+        ASSERT_FALSE(image.isNull()) << text.entry;
+        std::vector<QColor> pixels;
+        for (int y = text.box.top(); y <= text.box.bottom(); ++y)
+            for (int x = text.box.left(); x <= text.box.right(); ++x)
+                pixels.push_back(image.pixelColor(x, y));
+        const auto lighter = [](QColor a, QColor b) {
+            return contrastRatio(a, Qt::black) < contrastRatio(b, Qt::black); // by luminance
+        };
+        std::sort(pixels.begin(), pixels.end(), lighter);
+        EXPECT_GE(contrastRatio(pixels.back(), pixels[pixels.size() / 2]), 4.5) << text.what;
+    }
+}
+
 class ArchiveSound : public testing::TestWithParam<const char*> {};
 
 TEST_P(ArchiveSound, IsSixteenBitMonoPcmThatNeverClips) {
