@@ -517,8 +517,12 @@ void TfmGame::openTitleMenu(QPoint windowPos) {
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("titleMenu"));
     fillTitleMenu(menu, *preferences_);
-    if (const TitleMenuRow* row = titleMenuRowOf(menu.exec(mapToGlobal(windowPos))))
-        switchPreference(row->preference);
+    // As around a dialog: a running game waits while the player is in the menu.
+    const bool pauseAround = engine_.State().InGame && !engine_.State().Paused;
+    if (pauseAround) engine_.sbPauseClick();
+    const QAction* chosen = menu.exec(mapToGlobal(windowPos));
+    if (pauseAround && engine_.State().InGame && engine_.State().Paused) engine_.sbPauseClick();
+    if (const TitleMenuRow* row = titleMenuRowOf(chosen)) switchPreference(row->preference);
 }
 
 void TfmGame::contextMenuEvent(QContextMenuEvent* event) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/qt/paint_box.h"
+#include "shell/new_game_dialog.h"
 #include "window/cell_look.h"
 #include "window/surface_box.h"
 #include "window/title_menu.h"
@@ -174,6 +175,27 @@ TEST_F(CellLookTest, TheMenuKeyAndShiftF10OpenTheMenuAndReachNoGameCommand) {
     // switched on by the first and off again by the second
     EXPECT_EQ(window.cellLook(), CellLook{});
     EXPECT_FALSE(stored.flag(Preference::SafePalette));
+}
+
+TEST_F(CellLookTest, ARunningGameWaitsWhileTheMenuIsOpen) {
+    preferences = &stored;
+    TfmGame& window = make();
+    TfmNew& fmNew = *shell->fmNew();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTimer::singleShot(0, &fmNew, [&] { fmNew.bbPlayClick(); });
+    QTest::keyClick(&window, Qt::Key_F4);
+    const GameState& game = state(window);
+    ASSERT_EQ(game.InGame, kTrue);
+    ASSERT_EQ(game.Paused, kFalse);
+
+    bool pausedInTheMenu = false;
+    QTimer::singleShot(0, [&] { pausedInTheMenu = game.Paused != kFalse; });
+    const MenuSeen seen = throughTheMenu([&] { QTest::keyClick(&window, Qt::Key_Menu); }, -1);
+    ASSERT_TRUE(seen.opened);
+    EXPECT_TRUE(pausedInTheMenu);
+    EXPECT_EQ(game.InGame, kTrue);
+    EXPECT_EQ(game.Paused, kFalse); // going on once the menu is closed
 }
 
 } // namespace
