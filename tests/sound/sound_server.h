@@ -265,15 +265,21 @@ public:
             if (std::abs(int(samples_[i])) > threshold) return timeOf(i);
         return std::nullopt;
     }
-    // The tone's frequency in the `ms` milliseconds from `at`, from its zero crossings.
-    double frequencyAt(SteadyTime at, int ms) const {
+    // How strongly a tone of `hertz` sounds in the `ms` milliseconds from `at` (Goertzel's
+    // filter): unlike counting zero crossings, a gap or noise in the window does not change
+    // which of a few tones is the strongest.
+    double powerAt(SteadyTime at, int ms, double hertz) const {
         std::lock_guard lock(mutex_);
         const std::size_t first = indexAt(at);
         const std::size_t last = std::min(samples_.size(), first + std::size_t(kRate * ms / 1000));
-        int crossings = 0;
-        for (std::size_t i = first + 1; i < last; ++i)
-            if ((samples_[i - 1] < 0) != (samples_[i] < 0)) ++crossings;
-        return last > first ? crossings / 2.0 * kRate / double(last - first) : 0;
+        const double k = 2 * std::cos(2 * 3.14159265358979 * hertz / kRate);
+        double s1 = 0, s2 = 0;
+        for (std::size_t i = first; i < last; ++i) {
+            const double s0 = samples_[i] + k * s1 - s2;
+            s2 = s1;
+            s1 = s0;
+        }
+        return s1 * s1 + s2 * s2 - k * s1 * s2;
     }
     // The loudest sample from `from` on.
     int peakSince(SteadyTime from) const {

@@ -103,8 +103,13 @@ TEST_P(SoundServerTest, EachEffectIsHeardInTheOrderPlayed) {
             return onset && recorder_->reached(*onset + 40ms);
         })) << "effect "
             << i << " was not heard";
-        const double hertz = recorder_->frequencyAt(*onset + 5ms, 30);
-        EXPECT_NEAR(hertz, kTones[i], kTones[i] * 0.1) << "effect " << i;
+        std::size_t strongest = 0;
+        for (std::size_t tone = 1; tone < kTones.size(); ++tone) {
+            if (recorder_->powerAt(*onset, 40, kTones[tone]) >
+                recorder_->powerAt(*onset, 40, kTones[strongest]))
+                strongest = tone;
+        }
+        EXPECT_EQ(strongest, i) << "effect " << i << " sounded as effect " << strongest;
     }
 }
 
