@@ -142,6 +142,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Where the boxes' backgrounds lie in the background picture, for the layout and the painting.
+    static constexpr QRect kScoreSource{155, 76, 87, 13};
+    static constexpr QRect kLinesSource{155, 122, 87, 13};
+    static constexpr QRect kLevelSource{155, 170, 87, 13};
+    static constexpr QRect kNextSource{153, 217, 91, 49};
+    static constexpr QRect kFieldSource{4, 47, 144, 289};
+
     // The controls (kGameControls); each has its name as its object name.
     PaintBox* pbTitul;
     SurfaceBox* pbField;
