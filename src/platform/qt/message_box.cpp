@@ -7,7 +7,9 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QMessageBox>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -120,6 +122,7 @@ protected:
     void showEvent(QShowEvent* event) override {
         QMessageBox::showEvent(event); // gives the box its final size
         place();
+        shown_.start();
         // The window system may tell where the owner stands only after the box has come (a
         // dialog that has just appeared): the box follows it there.
         if (QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr)
@@ -131,6 +134,18 @@ protected:
             watched == parentWidget()->window() && isVisible())
             place();
         return QMessageBox::eventFilter(watched, event);
+    }
+
+    void moveEvent(QMoveEvent* event) override {
+        QMessageBox::moveEvent(event);
+        // A window manager that maps the box by its own placement rule (openbox on a loaded
+        // machine, in its top left corner) moves it away from where it was put: once, just
+        // after it has come, it goes back.
+        if (event->spontaneous() && !putBack_ && shown_.isValid() && shown_.elapsed() < 1000 &&
+            pos() != placedAt_) {
+            putBack_ = true;
+            move(placedAt_);
+        }
     }
 
     void resizeEvent(QResizeEvent* event) override {
@@ -158,6 +173,7 @@ private:
         }
         if (area.isValid()) move(centredIn(area, frameGeometry().size()));
         keepOnScreen();
+        placedAt_ = pos();
     }
 
     void keepOnScreen() {
@@ -172,6 +188,9 @@ private:
 
     static constexpr int kOutline = 1;
     TMSOfficeCaption* caption_;
+    QPoint placedAt_;
+    QElapsedTimer shown_;
+    bool putBack_ = false;
 };
 
 class QtMessagePresenter final : public MessagePresenter {
