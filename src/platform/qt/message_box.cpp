@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -110,6 +111,16 @@ public:
         connect(caption_, &TMSOfficeCaption::closeRequested, this, &QDialog::close);
         setContentsMargins(kOutline, kOutline + TMSOfficeCaption::kHeight, kOutline, kOutline);
         if (auto* buttons = findChild<QDialogButtonBox*>()) buttons->setCenterButtons(true);
+        // The owner's place may reach us only a while after the box has come, without a move
+        // of the owner (a dialog the window manager is still reparenting): look again shortly.
+        settle_.setInterval(100);
+        connect(&settle_, &QTimer::timeout, this, [this] {
+            if (!isVisible() || shown_.elapsed() > kSettleMs) {
+                settle_.stop();
+                return;
+            }
+            if (placeArea() != placedOver_) place();
+        });
     }
 
     QPushButton* addPlainButton(StandardButton which) {
@@ -123,6 +134,7 @@ protected:
         QMessageBox::showEvent(event); // gives the box its final size
         place();
         shown_.start();
+        settle_.start();
         // The window system may tell where the owner stands only after the box has come (a
         // dialog that has just appeared): the box follows it there.
         if (QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr)
@@ -163,17 +175,21 @@ protected:
     }
 
 private:
-    void place() {
-        QRect area;
+    // What the box stands in the middle of: its owner, or the screen.
+    QRect placeArea() const {
         const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-        if (owner && owner->isVisible() && !owner->isMinimized()) {
-            area = owner->frameGeometry();
-        } else if (const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen()) {
-            area = shown->availableGeometry();
-        }
+        if (owner && owner->isVisible() && !owner->isMinimized()) return owner->frameGeometry();
+        if (const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen())
+            return shown->availableGeometry();
+        return {};
+    }
+
+    void place() {
+        const QRect area = placeArea();
         if (area.isValid()) move(centredIn(area, frameGeometry().size()));
         keepOnScreen();
         placedAt_ = pos();
+        placedOver_ = area;
     }
 
     void keepOnScreen() {
@@ -191,6 +207,9 @@ private:
     QPoint placedAt_;
     QElapsedTimer shown_;
     bool putBack_ = false;
+    QRect placedOver_;
+    QTimer settle_;
+    static constexpr qint64 kSettleMs = 1500;
 };
 
 class QtMessagePresenter final : public MessagePresenter {
