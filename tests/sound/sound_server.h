@@ -223,14 +223,14 @@ public:
 
     // Starts recording; false when the server does not take the recording stream.
     bool start(const std::string& server) {
-        pa_sample_spec spec{PA_SAMPLE_S16LE, kRate, 1};
+        pa_sample_spec format{PA_SAMPLE_S16LE, kRate, 1};
         pa_buffer_attr attr{};
         attr.maxlength = std::uint32_t(-1);
         attr.fragsize = kChunk * 2;
         int error = 0;
         stream_ = pa_simple_new(server.c_str(), "brikko-test", PA_STREAM_RECORD,
                                 (std::string(SoundServer::kSink) + ".monitor").c_str(), "monitor",
-                                &spec, nullptr, &attr, &error);
+                                &format, nullptr, &attr, &error);
         if (stream_ == nullptr) {
             error_ = pa_strerror(error);
             return false;
