@@ -19,6 +19,7 @@
 
 #include "platform_qt/fake_message_presenter.h"
 #include "platform_qt/qt_app.h"
+#include "second_claim.h"
 #include "shell/about_dialog.h"
 #include "shell/brikko_main.h"
 #include "shell/folder_instance.h"
@@ -198,18 +199,8 @@ protected:
         fs::last_write_time(name, fs::file_time_type::clock::now() - std::chrono::minutes(5));
     }
 
-    // The claim of a second start, made on a thread of its own while this one answers.
     static FolderInstance::Claim claimFromAnotherThread(const QByteArray& token) {
-        std::atomic<bool> done = false;
-        FolderInstance::Claim claim = FolderInstance::Claim::Refused;
-        std::thread second([&] {
-            FolderInstance instance;
-            claim = instance.claim(token);
-            done = true;
-        });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 20000));
-        second.join();
-        return claim;
+        return testing::claimFromAnotherThread(token);
     }
 
     testing::QtAppFirst app;

@@ -31,6 +31,7 @@
 #include <unistd.h>
 
 #include "platform_qt/qt_app.h"
+#include "second_claim.h"
 #include "shell/folder_instance.h"
 #include "temp_dir.h"
 
@@ -55,19 +56,7 @@ int openDescriptors() {
     return count;
 }
 
-// The claim of a second start, made on a thread of its own while this one answers.
-FolderInstance::Claim claimFromAnotherThread(const QByteArray& token = {}) {
-    std::atomic<bool> done = false;
-    FolderInstance::Claim claim = FolderInstance::Claim::Refused;
-    std::thread second([&] {
-        FolderInstance instance;
-        claim = instance.claim(token);
-        done = true;
-    });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 20000));
-    second.join();
-    return claim;
-}
+using testing::claimFromAnotherThread;
 
 // The address of an abstract local socket, as a raw connect wants it.
 struct Address {
