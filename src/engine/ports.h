@@ -27,6 +27,11 @@ enum class Button {
     sbMinimize,
 };
 inline constexpr std::size_t kButtonCount = 10;
+// The names of the buttons, in the order of the enumeration: the game window's object names and
+// the recording fakes' log use these.
+inline constexpr std::array<std::string_view, kButtonCount> kButtonNames{
+    "sbNewGame", "sbPause", "sbTable",   "sbSave",  "sbLoad",
+    "sbQuit",    "sbMPlay", "sbMSelect", "sbClose", "sbMinimize"};
 
 // The boxes of the game window the engine shows and hides.
 enum class Box {
@@ -35,6 +40,9 @@ enum class Box {
     pbDeact, // the overlay of an inactive game
     pbMidi,  // the music progress bar
 };
+// The names of the boxes, in the order of the enumeration.
+inline constexpr std::array<std::string_view, 4> kBoxNames{"pbField", "pbNext", "pbDeact",
+                                                           "pbMidi"};
 
 // Drawing and the controls of the game window.
 class GameView {

@@ -90,7 +90,23 @@ constexpr bool eachLayoutStepOnce() {
     return true;
 }
 
+// A button's row carries the engine's name for it, and every box the engine shows and hides has
+// one row of its name.
+constexpr bool namesAgreeWithTheEngine() {
+    for (const GameControl& control : kGameControls)
+        if (control.button && control.name != kButtonNames[buttonIndex(*control.button)])
+            return false;
+    for (const std::string_view box : kBoxNames) {
+        int rows = 0;
+        for (const GameControl& control : kGameControls)
+            if (control.name == box) ++rows;
+        if (rows != 1) return false;
+    }
+    return true;
+}
+
 static_assert(eachButtonOnce(), "each button needs exactly one row");
+static_assert(namesAgreeWithTheEngine(), "the rows carry the engine's names of its controls");
 static_assert(eachLayoutStepOnce(), "each layout step belongs to one control");
 
 } // namespace layout_checks

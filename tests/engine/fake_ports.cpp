@@ -78,12 +78,13 @@ void FakeView::EraseRect(std::int32_t X, std::int32_t Y) {
 
 void FakeView::SetVisible(Box box, bool visible) {
     visible_[box] = visible;
-    log_.add(std::string(visible ? "Show " : "Hide ") + BoxName(box));
+    log_.add(std::string(visible ? "Show " : "Hide ") + std::string(kBoxNames[std::size_t(box)]));
 }
 
 void FakeView::SetEnabled(Button button, bool enabled) {
     enabled_[button] = enabled;
-    log_.add(std::string("SetEnabled ") + ButtonName(button) + (enabled ? " 1" : " 0"));
+    log_.add(std::string("SetEnabled ") + std::string(kButtonNames[std::size_t(button)]) +
+             (enabled ? " 1" : " 0"));
 }
 
 void FakeView::SetMusicBar(std::int32_t position) {
@@ -187,46 +188,6 @@ GamePorts FakePorts::ports() {
     result.random = &random;
     result.files = &files;
     return result;
-}
-
-const char* ButtonName(Button button) {
-    switch (button) {
-    case Button::sbNewGame:
-        return "sbNewGame";
-    case Button::sbPause:
-        return "sbPause";
-    case Button::sbTable:
-        return "sbTable";
-    case Button::sbSave:
-        return "sbSave";
-    case Button::sbLoad:
-        return "sbLoad";
-    case Button::sbQuit:
-        return "sbQuit";
-    case Button::sbMPlay:
-        return "sbMPlay";
-    case Button::sbMSelect:
-        return "sbMSelect";
-    case Button::sbClose:
-        return "sbClose";
-    case Button::sbMinimize:
-        return "sbMinimize";
-    }
-    return "?";
-}
-
-const char* BoxName(Box box) {
-    switch (box) {
-    case Box::pbField:
-        return "pbField";
-    case Box::pbNext:
-        return "pbNext";
-    case Box::pbDeact:
-        return "pbDeact";
-    case Box::pbMidi:
-        return "pbMidi";
-    }
-    return "?";
 }
 
 } // namespace brikko::testing

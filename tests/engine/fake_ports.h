@@ -190,7 +190,4 @@ struct FakePorts {
     GamePorts ports();
 };
 
-const char* ButtonName(Button button);
-const char* BoxName(Box box);
-
 } // namespace brikko::testing
