@@ -15,6 +15,7 @@
 #include "platform/qt/resources.h"
 #include "platform/qt/startup_marks.h"
 #include "platform/qt/text.h"
+#include "platform/qt/zoom.h"
 #include "records/save_record.h"
 #include "records/top_file.h"
 #include "shell/data_file_box.h"
@@ -75,6 +76,8 @@ int runProgram(const ProgramOptions& options, const ProgramHooks& hooks) {
     // The player's own choices, in a file of their own; a damaged one has been reported.
     Preferences preferences(Preferences::defaultFileName());
     preferences.load();
+    // Every window from the splash on is shown at the zoom the player chose.
+    setProgramZoomPercent(preferences.value(Preference::Zoom));
     SettingsStore* settings = hooks.settings ? hooks.settings : &settingsFile;
     const PlayerFactory players =
         hooks.players ? hooks.players

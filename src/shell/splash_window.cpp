@@ -6,6 +6,7 @@
 #include <QScreen>
 
 #include "platform/qt/paint_box.h"
+#include "platform/qt/zoom.h"
 #include "window/picture_ratio.h"
 
 namespace brikko {
@@ -19,16 +20,20 @@ TfmMain::TfmMain(QWidget* parent)
 }
 
 void TfmMain::FormCreate(const EntryExtractor& extract) {
-    setFixedSize(kWidth, kHeight);
+    // At the program's zoom, read before the splash is made.
+    zoom_ = zoomFactor(programZoomPercent());
+    markWindowZoom(*this, zoom_);
+    setFixedSize(zoomed(QSize(kWidth, kHeight), zoom_));
+    pbMain->setGeometry(rect());
     splashPicture_ = loadPicture(extract(kSplashPictureEntry), kSplashPictureSize);
-    const int ratio = pictureRatioFor(devicePixelRatioF());
+    const int ratio = pictureRatioFor(devicePixelRatioF() * zoom_);
     if (ratio > 1) splashPicture_ = splashPictureAtRatio(splashPicture_, ratio, extract);
 }
 
 void TfmMain::showPainted() {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
-        move(area.x() + (area.width() - kWidth) / 2, area.y() + (area.height() - kHeight) / 2);
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
     }
     show();
     repaint();
@@ -39,6 +44,7 @@ void TfmMain::showPainted() {
 
 void TfmMain::pbMainPaint(QPainter& painter) const {
     painter.setRenderHint(QPainter::SmoothPixmapTransform); // a fractional screen ratio
+    if (zoom_ != 1.0) painter.scale(qreal(width()) / kWidth, qreal(height()) / kHeight);
     painter.drawImage(QPoint(0, 0), splashPicture_);
 }
 

@@ -31,6 +31,7 @@ public:
 
 private:
     QImage splashPicture_;
+    double zoom_ = 1.0;
 };
 
 } // namespace brikko

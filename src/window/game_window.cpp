@@ -24,6 +24,7 @@
 #include "platform/qt/startup_marks.h"
 #include "platform/qt/text.h"
 #include "platform/qt/virtual_key.h"
+#include "platform/qt/zoom.h"
 #include "window/density_rule.h"
 #include "window/picture_ratio.h"
 #include "window/speed_button.h"
@@ -89,6 +90,7 @@ TfmGame::TfmGame(EntryExtractor extract, SettingsStore* settings, PlayerFactory 
 
     tMidi.SetInterval(kMidiInterval);
     createControls();
+    setProgramZoomPercent(zoomPercent_); // the player's choice comes with usePreferences
 }
 
 TfmGame::~TfmGame() = default;
@@ -170,7 +172,7 @@ void TfmGame::FormCreate(PlayersOpen when) {
     engine_.EnableButtons();
 
     basePictures_ = loadPictureTable(extract_);
-    usePictureRatio(pictureRatioFor(devicePixelRatioF()));
+    usePictureRatio(wantedPictureRatio());
     startupMark("pictures");
 
     // Asked for last: the font thread fills Qt's font database meanwhile.
@@ -223,30 +225,70 @@ void TfmGame::readSettings() {
     if (stored) {
         settings_ = *stored;
         engine_.SetSoundSwitches(settings_.EffectsOn, settings_.MusicOn);
-        if (const std::optional<QPoint> restored =
-                restoredWindowPosition(QPoint(settings_.WindowLeft, settings_.WindowTop),
-                                       QSize(kGameWindowWidth, kGameWindowHeight))) {
+        if (const std::optional<QPoint> restored = restoredWindowPosition(
+                QPoint(settings_.WindowLeft, settings_.WindowTop),
+                zoomed(QSize(kGameWindowWidth, kGameWindowHeight), zoom()), zoom())) {
             place(restored->x(), restored->y());
             return;
         }
     }
     const int textHeight = zeroTextHeight();
     const ScreenSize screen = Screen();
-    const int width = scaleByTextHeight(kDesignWidth, textHeight);
-    const int height = scaleByTextHeight(kDesignHeight, textHeight);
+    const int width = zoomed(scaleByTextHeight(kDesignWidth, textHeight), zoom());
+    const int height = zoomed(scaleByTextHeight(kDesignHeight, textHeight), zoom());
     place((screen.width - width) / 2, (screen.height - height) / 2);
 }
 
 void TfmGame::layOut() {
     panelPoints_ = brikko::panelPointSize(zeroTextHeight());
-    setFixedSize(kGameWindowWidth, kGameWindowHeight);
+    const double z = zoom();
+    markWindowZoom(*this, z);
+    setFixedSize(zoomed(QSize(kGameWindowWidth, kGameWindowHeight), z));
     for (int step = 0; step < int(kGameControls.size()); ++step)
         for (const GameControl& row : kGameControls)
             if (row.layoutStep == step)
                 if (QWidget* control =
                         findChild<QWidget*>(qs(row.name), Qt::FindDirectChildrenOnly))
-                    control->setGeometry(row.left, row.top, row.width, row.height);
+                    control->setGeometry(
+                        zoomed(QRect(row.left, row.top, row.width, row.height), z));
     pbDeact->hide();
+}
+
+double TfmGame::zoom() const {
+    return zoomFactor(zoomPercent_);
+}
+
+int TfmGame::wantedPictureRatio() const {
+    return pictureRatioFor(devicePixelRatioF() * zoom());
+}
+
+Preferences::SaveResult TfmGame::setZoom(int percent) {
+    if (!isZoomPercent(percent) || closed_) return Preferences::SaveResult::NotSaved;
+    const Preferences::SaveResult saved = preferences_
+                                              ? preferences_->setValue(Preference::Zoom, percent)
+                                              : Preferences::SaveResult::NotSaved;
+    if (percent == zoomPercent_) return saved;
+    zoomPercent_ = percent;
+    setProgramZoomPercent(percent);
+    const QPoint corner = pos();
+    applyZoom();
+    const QPoint onScreen = zoomedWindowPosition(corner, size());
+    if (onScreen != pos()) place(onScreen.x(), onScreen.y());
+    return saved;
+}
+
+void TfmGame::applyZoom() {
+    // The deactivation overlay keeps its state across the layout, which hides it.
+    const bool deactShown = pbDeact->isVisible();
+    layOut();
+    pbDeact->setVisible(deactShown);
+    if (basePictures_.TitlePicture.isNull()) return; // the pictures are not made yet
+    usePictureRatio(wantedPictureRatio());
+    pbFieldPaint();
+    pbNextPaint();
+    pbScorePaint();
+    pbLinesPaint();
+    pbLevelPaint();
 }
 
 void TfmGame::useFonts() {
@@ -305,6 +347,11 @@ CellLook cellLookOf(const Preferences& preferences) {
 void TfmGame::usePreferences(Preferences* preferences) {
     preferences_ = preferences;
     setCellLook(preferences_ ? cellLookOf(*preferences_) : CellLook{});
+    const int percent = preferences_ ? preferences_->value(Preference::Zoom) : kNoZoomPercent;
+    if (percent == zoomPercent_) return;
+    zoomPercent_ = isZoomPercent(percent) ? percent : kNoZoomPercent;
+    setProgramZoomPercent(zoomPercent_);
+    if (!basePictures_.TitlePicture.isNull()) applyZoom(); // after FormCreate
 }
 
 Preferences::SaveResult TfmGame::switchPreference(Preference which) {
@@ -324,13 +371,18 @@ void TfmGame::openTitleMenu(QPoint windowPos) {
     if (pauseAround) engine_.sbPauseClick();
     const QAction* chosen = menu.exec(mapToGlobal(windowPos));
     if (pauseAround && engine_.State().InGame && engine_.State().Paused) engine_.sbPauseClick();
-    if (const TitleMenuRow* row = titleMenuRowOf(chosen)) switchPreference(row->preference);
+    if (const std::optional<TitleMenuChoice> choice = titleMenuChoiceOf(chosen)) {
+        if (choice->row->kind == TitleMenuKind::Zoom)
+            setZoom(choice->value);
+        else
+            switchPreference(choice->row->preference);
+    }
 }
 
 void TfmGame::contextMenuEvent(QContextMenuEvent* event) {
     // The keyboard's menu requests come as keys (see keyPressEvent); this is the mouse's.
     const QPoint at = event->pos();
-    if (event->reason() == QContextMenuEvent::Mouse && inDragStrip(at.x(), at.y())) {
+    if (event->reason() == QContextMenuEvent::Mouse && inStrip(at)) {
         event->accept();
         openTitleMenu(at);
         return;
@@ -338,8 +390,14 @@ void TfmGame::contextMenuEvent(QContextMenuEvent* event) {
     QWidget::contextMenuEvent(event);
 }
 
+bool TfmGame::inStrip(QPoint windowPos) const {
+    const double z = zoom();
+    return inDragStrip(static_cast<int>(std::floor(windowPos.x() / z)),
+                       static_cast<int>(std::floor(windowPos.y() / z)));
+}
+
 bool TfmGame::startDrag(QPoint windowPos) {
-    if (!inDragStrip(windowPos.x(), windowPos.y())) return false;
+    if (!inStrip(windowPos)) return false;
     focus_.dragStarted(nowMs());
     if (QWindow* handle = windowHandle()) handle->startSystemMove();
     return true;
@@ -395,9 +453,23 @@ void TfmGame::keyPressEvent(QKeyEvent* event) {
     event->accept();
     if (!isDeliveredKeyEvent(*event)) return;
     if (preferences_ && isMenuKey(*event)) {
-        openTitleMenu(QPoint(0, kDragStripHeight));
+        openTitleMenu(QPoint(0, zoomed(kDragStripHeight, zoom())));
         return;
     }
+    switch (zoomKeyOf(*event)) {
+    case ZoomKey::Larger:
+        setZoom(largerZoom(zoomPercent_));
+        break;
+    case ZoomKey::Smaller:
+        setZoom(smallerZoom(zoomPercent_));
+        break;
+    case ZoomKey::Reset:
+        setZoom(kNoZoomPercent);
+        break;
+    case ZoomKey::None:
+        break;
+    }
+    // The engine still sees the key, as it always has (a digit or another key ends a letter code).
     std::uint16_t key = virtualKey(*event);
     const TShiftState shift = shiftOf(*event);
     handle([&] { engine_.FormKeyDown(key, shift); });
@@ -430,8 +502,7 @@ bool TfmGame::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ContextMenu && (watched == pbTitul || watched == pbDeact)) {
         auto* menuEvent = static_cast<QContextMenuEvent*>(event);
         const QPoint windowPos = static_cast<QWidget*>(watched)->mapTo(this, menuEvent->pos());
-        if (menuEvent->reason() == QContextMenuEvent::Mouse &&
-            inDragStrip(windowPos.x(), windowPos.y()) && preferences_) {
+        if (menuEvent->reason() == QContextMenuEvent::Mouse && inStrip(windowPos) && preferences_) {
             openTitleMenu(windowPos);
             return true;
         }

@@ -89,6 +89,12 @@ public:
     CellLook cellLook() const { return cellLook_; }
     // Switches `which` as its row of the title strip's menu does, and shows the result.
     Preferences::SaveResult switchPreference(Preference which);
+    // The zoom the whole program is shown at, in percent (kZoomPercents).
+    int zoomPercent() const { return zoomPercent_; }
+    // Shows the whole program at `percent` at once, the game going on as it was: the window
+    // keeps its top-left corner, moved back wholly onto its screen if the new size would leave
+    // it, and the choice is remembered. A value of no zoom level changes nothing.
+    Preferences::SaveResult setZoom(int percent);
     // Opens the title strip's menu with its top left at `windowPos`; nothing without choices.
     void openTitleMenu(QPoint windowPos);
 
@@ -99,6 +105,8 @@ public:
     static int zeroTextHeight();
     int panelPointSize() const { return panelPoints_; }
 
+    // Whether `windowPos` lies in the drag strip, at the zoom.
+    bool inStrip(QPoint windowPos) const;
     // A left press at `windowPos` in the drag strip starts moving the window.
     bool startDrag(QPoint windowPos);
     // The application's focus, hooked at the end of FormCreate.
@@ -179,6 +187,12 @@ private:
     void drawCell(class QPainter& painter, int x, int y, int color);
     // Draws the cells as `look` asks, repainting what shows them.
     void setCellLook(CellLook look);
+    // Window pixels per 1x window pixel.
+    double zoom() const;
+    // The ratio the pictures are drawn at: the screen's times the zoom, rounded up.
+    int wantedPictureRatio() const;
+    // Places and sizes the window and its controls at the zoom, and repaints at its ratio.
+    void applyZoom();
     // Makes the pictures and the boxes' surfaces for `ratio` device pixels per window pixel.
     void usePictureRatio(int ratio);
     // On a screen of another whole ratio (rounded up), the pictures of that ratio, repainted.
@@ -212,6 +226,7 @@ private:
         previewCells_; // the cell pictures at the next-figure box's 16 x 16
     QFont panelFont_;
     int panelPoints_ = 8;
+    int zoomPercent_ = 100;
 
     FocusEvents focus_;
     bool eventsHooked_ = false;

@@ -12,6 +12,7 @@
 #include "platform/qt/paint_box.h"
 #include "platform/qt/startup_marks.h"
 #include "platform/qt/text.h"
+#include "platform/qt/zoom.h"
 #include "window/density_rule.h"
 #include "window/picture_ratio.h"
 #include "window/speed_button.h"
@@ -56,7 +57,7 @@ void TfmGame::usePictureRatio(int ratio) {
 }
 
 void TfmGame::followScreenRatio() {
-    const int ratio = pictureRatioFor(devicePixelRatioF());
+    const int ratio = wantedPictureRatio();
     if (basePictures_.TitlePicture.isNull() || ratio == pictureRatio_) return;
     usePictureRatio(ratio);
     pbFieldPaint();
@@ -77,6 +78,10 @@ void TfmGame::setCellLook(CellLook look) {
 
 void TfmGame::pbTitulPaint(QPainter& painter) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform); // a fractional screen ratio
+    // At a zoom the picture covers the whole window, which is the zoom's size rounded.
+    if (zoomPercent_ != kNoZoomPercent)
+        painter.scale(qreal(pbTitul->width()) / kGameWindowWidth,
+                      qreal(pbTitul->height()) / kGameWindowHeight);
     painter.drawImage(QPoint(0, 0), pictures_.TitlePicture);
     if (!firstPaintLogged_ && !pictures_.TitlePicture.isNull()) {
         firstPaintLogged_ = true;
@@ -88,6 +93,7 @@ void TfmGame::pbTitulPaint(QPainter& painter) {
 
 void TfmGame::pbDeactPaint(QPainter& painter) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (zoomPercent_ != kNoZoomPercent) painter.scale(zoom(), zoom());
     painter.drawImage(QPoint(0, 0), pictures_.Pictures[kInactivePicture]);
 }
 

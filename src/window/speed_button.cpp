@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/qt/zoom.h"
 #include "window/picture_ratio.h"
 #include "window/picture_table.h"
 
@@ -58,7 +59,8 @@ const QPixmap& Glyph::pixmap(int ratio, bool enabled) {
 namespace {
 
 int glyphRatio(const QWidget& widget) {
-    return std::min(pictureRatioFor(widget.devicePixelRatioF()), Glyph::kMaxRatio);
+    return std::min(pictureRatioFor(widget.devicePixelRatioF() * windowZoom(widget)),
+                    Glyph::kMaxRatio);
 }
 
 } // namespace
@@ -88,7 +90,10 @@ void SpeedButton::leaveEvent(QEvent* event) {
 
 void SpeedButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const QRect r = rect();
+    // At a zoom the button is drawn at 1x under the zoom's scale: edges and glyph grow together.
+    const double zoom = windowZoom(*this);
+    if (zoom != 1.0) painter.scale(zoom, zoom);
+    const QRect r = unzoomed(rect(), zoom);
     const bool down = isDown() && isEnabled();
     const QColor light(255, 255, 255), face(192, 192, 192), shadow(128, 128, 128), dark(0, 0, 0);
 

@@ -17,10 +17,12 @@ public:
     QImage& surface() { return surface_; }
     const QImage& surface() const { return surface_; }
 
+    // The box is shown at its widget's size, which a zoom makes larger than its picture's;
+    // `part` is always in the picture's window pixels.
     // Repaints `part` of the box from its picture. On a screen of fractional ratio a device
     // pixel can straddle the part's edge; the part is then grown by a window pixel so that such
     // a pixel is repainted too.
-    void updatePart(const QRect& part);
+    void updatePart(const QRect& boxPart);
 
     // Makes a black picture of the box's size at `ratio` device pixels per window pixel.
     void setRatio(int ratio);
@@ -30,6 +32,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // `part` of the picture where it lies on the widget.
+    QRect onWidget(const QRect& part) const;
+    void paintZoomed(QPainter& painter, const QRect& widgetPart);
+
     QSize size_;
     int ratio_ = 1;
     QImage surface_;

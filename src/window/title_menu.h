@@ -3,6 +3,7 @@
 // player's own choices, one row each.
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "platform/qt/preferences.h"
@@ -12,22 +13,32 @@ class QMenu;
 
 namespace brikko {
 
-// A row switches one of the player's choices on and off.
+// A switch row turns one of the player's choices on and off; the zoom row opens a submenu of
+// the zoom levels, the one in use checked, and of one level larger and smaller.
+enum class TitleMenuKind { Switch, Zoom };
+
 struct TitleMenuRow {
     std::string_view text;
     Preference preference;
+    TitleMenuKind kind = TitleMenuKind::Switch;
 };
 
-inline constexpr std::array<TitleMenuRow, 2> kTitleMenuRows{{
+inline constexpr std::array<TitleMenuRow, 3> kTitleMenuRows{{
     {"Colour-blind palette", Preference::SafePalette},
     {"Marks on cells", Preference::CellMarks},
+    {"&Zoom", Preference::Zoom, TitleMenuKind::Zoom},
 }};
 
-// Adds a checkable action for each row to `menu`, checked as `preferences` has it; each action's
-// data is its row's index in kTitleMenuRows.
+// Adds an action for each row to `menu`: a checkable one, checked as `preferences` has it, for
+// a switch; a submenu for the zoom. Each action's data names its row (and for the zoom its
+// level).
 void fillTitleMenu(QMenu& menu, const Preferences& preferences);
 
-// The row of a chosen action of such a menu, or null for none.
-const TitleMenuRow* titleMenuRowOf(const QAction* action);
+// What a chosen action of such a menu asks for: its row, and for the zoom the level in percent.
+struct TitleMenuChoice {
+    const TitleMenuRow* row;
+    int value;
+};
+std::optional<TitleMenuChoice> titleMenuChoiceOf(const QAction* action);
 
 } // namespace brikko

@@ -46,16 +46,31 @@ bool dragStripReachable(QPoint stored, const std::vector<QRect>& areas) {
     return false;
 }
 
-std::optional<QPoint> restoredWindowPosition(QPoint stored, QSize size) {
+namespace {
+
+// The available areas of the screens, primary first.
+std::vector<QRect> screenAreas() {
     std::vector<QRect> areas;
     const QScreen* primary = QGuiApplication::primaryScreen();
     if (primary) areas.push_back(primary->availableGeometry());
     for (const QScreen* screen : QGuiApplication::screens())
         if (screen != primary) areas.push_back(screen->availableGeometry());
+    return areas;
+}
+
+} // namespace
+
+std::optional<QPoint> restoredWindowPosition(QPoint stored, QSize size, double zoom) {
+    const std::vector<QRect> areas = screenAreas();
     if (!dragStripReachable(stored, areas)) return std::nullopt;
     const QScreen* holder = QGuiApplication::screenAt(stored);
-    if (!holder) holder = primary;
-    return keepOnScreen(stored, size, areas, holder ? holder->devicePixelRatio() : 1.0);
+    if (!holder) holder = QGuiApplication::primaryScreen();
+    return keepOnScreen(stored, size, areas, (holder ? holder->devicePixelRatio() : 1.0) * zoom);
+}
+
+QPoint zoomedWindowPosition(QPoint corner, QSize size) {
+    // Any ratio above 1 asks keepOnScreen for the whole window on a screen.
+    return keepOnScreen(corner, size, screenAreas(), 2.0);
 }
 
 } // namespace brikko

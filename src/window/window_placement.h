@@ -26,7 +26,13 @@ bool dragStripReachable(QPoint stored, const std::vector<QRect>& areas);
 
 // With the available areas of the screens Qt knows, primary first: nothing when the drag strip
 // would be out of reach (the caller centres the window), else keepOnScreen with the pixel ratio
-// of the screen that holds `stored` (else the primary screen's).
-std::optional<QPoint> restoredWindowPosition(QPoint stored, QSize size);
+// of the screen that holds `stored` (else the primary screen's) times `zoom`, the program's own
+// zoom, which makes the window as much larger.
+std::optional<QPoint> restoredWindowPosition(QPoint stored, QSize size, double zoom = 1.0);
+
+// Where a window whose top-left corner stands at `corner` goes when it has just taken `size`
+// (a new zoom): where it is if it lies wholly on the screens Qt knows, else moved the least
+// distance that brings it wholly onto the screen that holds its corner (else the primary one).
+QPoint zoomedWindowPosition(QPoint corner, QSize size);
 
 } // namespace brikko

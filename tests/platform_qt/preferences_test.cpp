@@ -52,7 +52,7 @@ TEST(Preferences, WithoutAFileEveryChoiceHasItsDefaultAndNothingIsWritten) {
     Preferences preferences(inside(dir, "brikko/preferences.ini"));
     EXPECT_EQ(preferences.load(), Preferences::LoadResult::Missing);
     for (const auto& key : brikko::kPreferenceKeys)
-        EXPECT_EQ(preferences.flag(key.which), key.defaultValue) << key.name;
+        EXPECT_EQ(preferences.value(key.which), key.defaultValue) << key.name;
     EXPECT_EQ(preferences.setFlag(Preference::SafePalette, false),
               Preferences::SaveResult::Unchanged);
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "brikko"));
@@ -87,6 +87,57 @@ TEST(Preferences, AValueOfTheWrongKindKeepsItsDefaultAndTheOthersAreRead) {
     EXPECT_FALSE(preferences.flag(Preference::SafePalette));
     EXPECT_TRUE(preferences.flag(Preference::CellMarks));
     EXPECT_EQ(warnings.count(), 1);
+}
+
+TEST(Preferences, TheZoomIsKeptForTheNextRunBesideTheSwitches) {
+    TempDir dir;
+    const QString file = inside(dir, "brikko/preferences.ini");
+    {
+        Preferences preferences(file);
+        preferences.load();
+        EXPECT_EQ(preferences.value(Preference::Zoom), 100);
+        EXPECT_EQ(preferences.setValue(Preference::Zoom, 150), Preferences::SaveResult::Saved);
+        EXPECT_EQ(preferences.setFlag(Preference::CellMarks, true), Preferences::SaveResult::Saved);
+    }
+    Preferences next(file);
+    EXPECT_EQ(next.load(), Preferences::LoadResult::Read);
+    EXPECT_EQ(next.value(Preference::Zoom), 150);
+    EXPECT_TRUE(next.flag(Preference::CellMarks));
+    EXPECT_EQ(next.setValue(Preference::Zoom, 150), Preferences::SaveResult::Unchanged);
+    EXPECT_EQ(next.setValue(Preference::Zoom, 300), Preferences::SaveResult::Saved);
+    Preferences third(file);
+    third.load();
+    EXPECT_EQ(third.value(Preference::Zoom), 300);
+}
+
+TEST(Preferences, AZoomOfNoLevelMeansOneTimesAndOneWarning) {
+    const char* const damaged[] = {"banana", "250", "1.5", "-100", "0", "", "150x", "99999999999"};
+    for (const char* value : damaged) {
+        TempDir dir;
+        const std::string text =
+            std::string("[colours]\ncellMarks=true\n[window]\nzoom=") + value + "\n";
+        writeBytes("preferences.ini", std::vector<unsigned char>(text.begin(), text.end()));
+        PreferenceWarnings warnings;
+        Preferences preferences(inside(dir, "preferences.ini"));
+        EXPECT_EQ(preferences.load(), Preferences::LoadResult::Read) << value;
+        EXPECT_EQ(preferences.value(Preference::Zoom), 100) << value;
+        EXPECT_TRUE(preferences.flag(Preference::CellMarks)) << value;
+        EXPECT_EQ(warnings.count(), 1) << value;
+    }
+}
+
+TEST(Preferences, AValueAChoiceCannotTakeIsRefusedAndNotWritten) {
+    TempDir dir;
+    const QString file = inside(dir, "brikko/preferences.ini");
+    Preferences preferences(file);
+    preferences.load();
+    PreferenceWarnings warnings;
+    EXPECT_EQ(preferences.setValue(Preference::Zoom, 125), Preferences::SaveResult::NotSaved);
+    EXPECT_EQ(preferences.setValue(Preference::CellMarks, 2), Preferences::SaveResult::NotSaved);
+    EXPECT_EQ(preferences.value(Preference::Zoom), 100);
+    EXPECT_FALSE(preferences.flag(Preference::CellMarks));
+    EXPECT_EQ(warnings.count(), 2);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "brikko"));
 }
 
 TEST(Preferences, AnUnreadableFileMeansTheDefaultsOneWarningAndTheFileLeftAlone) {

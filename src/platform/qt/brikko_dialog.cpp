@@ -6,10 +6,12 @@
 #include "platform/qt/held_keys.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/modal_window.h"
+#include "platform/qt/zoom.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPen>
 #include <QScreen>
 #include <QWindow>
 
@@ -70,6 +72,8 @@ void BrikkoDialog::showEvent(QShowEvent* event) {
     }
     if (ignoresHeldKeys_) HeldKeys::instance().guard(windowHandle());
     FormShow();
+    // At the program's zoom, from the controls' places at 1x, before it is placed by its size.
+    zoomWindow(*this, zoomFactor(programZoomPercent()));
     placeOnShow();
     if (!activatesOnScreen_) {
         FormActivate();
@@ -121,8 +125,10 @@ void BrikkoDialog::keyPressEvent(QKeyEvent* event) {
 void BrikkoDialog::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
     QPainter painter(this);
-    painter.setPen(palette().color(QPalette::Shadow));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    painter.setPen(QPen(palette().color(QPalette::Shadow), zoomed(kOutline, windowZoom(*this))));
+    painter.setBrush(Qt::NoBrush);
+    const int half = zoomed(kOutline, windowZoom(*this)) / 2;
+    painter.drawRect(rect().adjusted(half, half, -1 - half, -1 - half));
 }
 
 } // namespace brikko

@@ -1,6 +1,7 @@
 #include "platform/qt/caption_bar.h"
 
 #include "platform/qt/fonts.h"
+#include "platform/qt/zoom.h"
 
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -60,20 +61,29 @@ void TMSOfficeCaption::setCloseBox(bool shown) {
 }
 
 QRect TMSOfficeCaption::closeBoxRect() const {
+    return zoomed(unzoomedCloseBoxRect(), windowZoom(*this));
+}
+
+QRect TMSOfficeCaption::unzoomedCloseBoxRect() const {
     if (!closeBox_) return {};
     // The size of a classic caption button: 16 x 14, 2 pixels from the right and centred.
-    return QRect(width() - 2 - 16, (height() - 14) / 2, 16, 14);
+    const QRect bar = unzoomed(rect(), windowZoom(*this));
+    return QRect(bar.width() - 2 - 16, (bar.height() - 14) / 2, 16, 14);
 }
 
 void TMSOfficeCaption::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    QLinearGradient gradient(0, 0, width() - 1, 0);
+    // At a zoom the bar is drawn at 1x under the zoom's scale, its text in its font, crisp.
+    const double zoom = windowZoom(*this);
+    if (zoom != 1.0) painter.scale(zoom, zoom);
+    const QRect bar = unzoomed(rect(), zoom);
+    QLinearGradient gradient(0, 0, bar.width() - 1, 0);
     gradient.setColorAt(0, startColor());
     gradient.setColorAt(1, end_);
-    painter.fillRect(rect(), gradient);
+    painter.fillRect(bar, gradient);
 
-    QRect textRect = rect().adjusted(5, 0, -4, 0);
-    if (closeBox_) textRect.setRight(closeBoxRect().left() - 4);
+    QRect textRect = bar.adjusted(5, 0, -4, 0);
+    if (closeBox_) textRect.setRight(unzoomedCloseBoxRect().left() - 4);
     painter.setFont(captionFont_);
     painter.setPen(Qt::white);
     const QString shown = painter.fontMetrics().elidedText(text_, Qt::ElideRight, textRect.width());
@@ -83,7 +93,7 @@ void TMSOfficeCaption::paintEvent(QPaintEvent*) {
 }
 
 void TMSOfficeCaption::paintCloseBox(QPainter& painter) const {
-    const QRect box = closeBoxRect();
+    const QRect box = unzoomedCloseBoxRect();
     const QPalette& pal = palette();
     const bool sunken = closePressed_ && closeHover_;
     painter.fillRect(box, pal.color(QPalette::Button));

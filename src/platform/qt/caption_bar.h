@@ -44,6 +44,8 @@ public:
     void setCloseBox(bool shown);
     bool hasCloseBox() const { return closeBox_; }
     QRect closeBoxRect() const;
+    // The same in the bar's 1x pixels, as it is painted under a zoom's scale.
+    QRect unzoomedCloseBoxRect() const;
 
 signals:
     void closeRequested();

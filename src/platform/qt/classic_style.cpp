@@ -4,22 +4,33 @@
 #include <QCheckBox>
 #include <QProxyStyle>
 #include <QRadioButton>
+#include <cmath>
+
+#include "platform/qt/zoom.h"
 
 namespace brikko {
 
 namespace {
 
 class ClassicStyle final : public QProxyStyle {
+    // A length of the indicators at the zoom of the window they are in.
+    static int zoomed(int length, const QWidget* widget) {
+        return widget ? brikko::zoomed(length, windowZoom(*widget)) : length;
+    }
+
 public:
     int pixelMetric(PixelMetric metric, const QStyleOption* option,
                     const QWidget* widget) const override {
         switch (metric) {
         case PM_IndicatorWidth:
         case PM_IndicatorHeight:
-            return 13;
+            return zoomed(13, widget);
         case PM_ExclusiveIndicatorWidth:
         case PM_ExclusiveIndicatorHeight:
-            return 12;
+            return zoomed(12, widget);
+        case PM_CheckBoxLabelSpacing:
+        case PM_RadioButtonLabelSpacing:
+            return zoomed(QProxyStyle::pixelMetric(metric, option, widget), widget);
         default:
             return QProxyStyle::pixelMetric(metric, option, widget);
         }

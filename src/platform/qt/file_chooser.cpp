@@ -1,6 +1,7 @@
 #include "platform/qt/file_chooser.h"
 
 #include "platform/io_error.h"
+#include "platform/qt/zoom.h"
 
 #include <QDateTime>
 #include <QFileDialog>
@@ -51,6 +52,12 @@ public:
         dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
         dialog.setNameFilter(request.filter);
         dialog.setDefaultSuffix(request.defaultSuffix);
+        // At a zoom the chooser lays itself out from its zoomed font.
+        const double zoom = zoomFactor(programZoomPercent());
+        if (zoom != 1.0) {
+            markWindowZoom(dialog, zoom);
+            dialog.setFont(zoomed(dialog.font(), zoom));
+        }
         openAtItsSize(dialog);
         const bool accepted = dialog.exec() == QDialog::Accepted;
         size_ = dialog.size(); // the next chooser of this run opens as the player left this one

@@ -4,6 +4,7 @@
 #include "platform/qt/fonts.h"
 #include "platform/qt/modal_window.h"
 #include "platform/qt/text.h"
+#include "platform/qt/zoom.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -13,6 +14,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 
 #include <algorithm>
@@ -105,11 +107,23 @@ public:
         if (shown != whole) setDetailedText(whole);
         setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
         keepAsModalDialog(this, DialogFunctions::MoveAndClose);
-        setFont(msSansSerifFont(8));
+        // At a zoom the box lays itself out from its zoomed font; its icon and caption follow.
+        const double zoom = zoomFactor(programZoomPercent());
+        markWindowZoom(*this, zoom);
+        setFont(zoomed(msSansSerifFont(8), zoom));
+        if (zoom != 1.0) {
+            const int side =
+                zoomed(style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this), zoom);
+            setIconPixmap(style()
+                              ->standardIcon(iconOf(icon), nullptr, this)
+                              .pixmap(QSize(side, side), devicePixelRatioF()));
+        }
         caption_ = TMSOfficeCaption::makeStandard(this, true);
         caption_->setText(caption);
+        captionHeight_ = zoomed(TMSOfficeCaption::kHeight, zoom);
+        caption_->setFixedHeight(captionHeight_);
         connect(caption_, &TMSOfficeCaption::closeRequested, this, &QDialog::close);
-        setContentsMargins(kOutline, kOutline + TMSOfficeCaption::kHeight, kOutline, kOutline);
+        setContentsMargins(kOutline, kOutline + captionHeight_, kOutline, kOutline);
         if (auto* buttons = findChild<QDialogButtonBox*>()) buttons->setCenterButtons(true);
         // The owner's place may reach us only a while after the box has come, without a move
         // of the owner (a dialog the window manager is still reparenting): look again shortly.
@@ -163,8 +177,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override {
         QMessageBox::resizeEvent(event);
         if (isVisible()) keepOnScreen(); // the details shown or hidden
-        caption_->setGeometry(kOutline, kOutline, width() - 2 * kOutline,
-                              TMSOfficeCaption::kHeight);
+        caption_->setGeometry(kOutline, kOutline, width() - 2 * kOutline, captionHeight_);
     }
 
     void paintEvent(QPaintEvent* event) override {
@@ -202,8 +215,22 @@ private:
         if (x != box.left() || y != box.top()) move(x, y);
     }
 
+    static QStyle::StandardPixmap iconOf(Icon icon) {
+        switch (icon) {
+        case Critical:
+            return QStyle::SP_MessageBoxCritical;
+        case Warning:
+            return QStyle::SP_MessageBoxWarning;
+        case Question:
+            return QStyle::SP_MessageBoxQuestion;
+        default:
+            return QStyle::SP_MessageBoxInformation;
+        }
+    }
+
     static constexpr int kOutline = 1;
     TMSOfficeCaption* caption_;
+    int captionHeight_ = TMSOfficeCaption::kHeight;
     QPoint placedAt_;
     QElapsedTimer shown_;
     bool putBack_ = false;

@@ -1,5 +1,7 @@
 #include "platform/qt/panels.h"
 
+#include "platform/qt/zoom.h"
+
 #include <QButtonGroup>
 #include <QPainter>
 #include <QRadioButton>
@@ -28,6 +30,14 @@ void drawBevel(QPainter& painter, QRect r, BevelCut cut, const QPalette& pal) {
         drawEdge(painter, r, dark, light);
 }
 
+// A painter of `widget` that draws at 1x under its window's zoom, and the widget's rectangle
+// at 1x.
+QRect paintAtOneX(QPainter& painter, const QWidget& widget) {
+    const double zoom = windowZoom(widget);
+    if (zoom != 1.0) painter.scale(zoom, zoom);
+    return unzoomed(widget.rect(), zoom);
+}
+
 } // namespace
 
 Panel::Panel(QWidget* parent, QRect geometry, bool singleBorder, BevelCut outer, BevelCut inner)
@@ -44,7 +54,7 @@ void Panel::placeChild(QWidget* child, QRect clientRect) {
 void Panel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QPalette& pal = palette();
-    QRect r = rect().adjusted(0, 0, -1, -1);
+    QRect r = paintAtOneX(painter, *this).adjusted(0, 0, -1, -1);
     if (singleBorder_) {
         drawEdge(painter, r, pal.color(QPalette::Mid), pal.color(QPalette::Light));
         r.adjust(1, 1, -1, -1);
@@ -63,26 +73,27 @@ Bevel::Bevel(QWidget* parent, QRect geometry, Shape shape) : QWidget(parent), sh
 
 void Bevel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    const QRect r = paintAtOneX(painter, *this);
     const QColor dark = palette().color(QPalette::Mid);
     const QColor light = palette().color(QPalette::Light);
     switch (shape_) {
     case Shape::Frame:
         painter.setPen(light);
-        painter.drawRect(rect().adjusted(1, 1, -1, -1));
+        painter.drawRect(r.adjusted(1, 1, -1, -1));
         painter.setPen(dark);
-        painter.drawRect(rect().adjusted(0, 0, -2, -2));
+        painter.drawRect(r.adjusted(0, 0, -2, -2));
         break;
     case Shape::TopLine:
         painter.setPen(dark);
-        painter.drawLine(0, 0, width() - 1, 0);
+        painter.drawLine(0, 0, r.width() - 1, 0);
         painter.setPen(light);
-        painter.drawLine(0, 1, width() - 1, 1);
+        painter.drawLine(0, 1, r.width() - 1, 1);
         break;
     case Shape::LeftLine:
         painter.setPen(dark);
-        painter.drawLine(0, 0, 0, height() - 1);
+        painter.drawLine(0, 0, 0, r.height() - 1);
         painter.setPen(light);
-        painter.drawLine(1, 0, 1, height() - 1);
+        painter.drawLine(1, 0, 1, r.height() - 1);
         break;
     }
 }
@@ -94,11 +105,14 @@ GroupFrame::GroupFrame(QWidget* parent, QRect geometry, const QString& title)
 
 void GroupFrame::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const QFontMetrics metrics(font());
+    const QRect r = paintAtOneX(painter, *this);
+    const QFont oneX = unzoomed(font(), windowZoom(*this));
+    painter.setFont(oneX);
+    const QFontMetrics metrics(oneX);
     const int lineY = metrics.height() / 2;
     const QColor dark = palette().color(QPalette::Mid);
     const QColor light = palette().color(QPalette::Light);
-    const QRect frame(0, lineY, width(), height() - lineY);
+    const QRect frame(0, lineY, r.width(), r.height() - lineY);
     painter.setPen(light);
     painter.drawRect(frame.adjusted(1, 1, -1, -1));
     painter.setPen(dark);

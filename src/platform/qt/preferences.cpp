@@ -6,6 +6,8 @@
 #include <QStandardPaths>
 #include <optional>
 
+#include "platform/qt/zoom.h"
+
 namespace brikko {
 
 Q_LOGGING_CATEGORY(lcPreferences, "brikko.preferences", QtWarningMsg)
@@ -28,10 +30,22 @@ std::optional<bool> flagOf(const QVariant& value) {
     return std::nullopt;
 }
 
+std::optional<int> zoomOf(const QVariant& value) {
+    bool ok = false;
+    const int percent = value.toString().trimmed().toInt(&ok);
+    if (ok && isZoomPercent(percent)) return percent;
+    return std::nullopt;
+}
+
+bool canTake(const PreferenceKey& key, int value) {
+    if (key.kind == PreferenceKind::ZoomPercent) return isZoomPercent(value);
+    return value == 0 || value == 1;
+}
+
 } // namespace
 
 Preferences::Preferences(QString fileName) : fileName_(std::move(fileName)) {
-    for (const PreferenceKey& key : kPreferenceKeys) flags_[indexOf(key.which)] = key.defaultValue;
+    for (const PreferenceKey& key : kPreferenceKeys) values_[indexOf(key.which)] = key.defaultValue;
 }
 
 QString Preferences::defaultFileName() {
@@ -58,8 +72,16 @@ Preferences::LoadResult Preferences::load() {
     for (const PreferenceKey& key : kPreferenceKeys) {
         const QVariant value = file.value(keyName(key));
         if (!value.isValid()) continue;
-        if (const std::optional<bool> flag = flagOf(value)) {
-            flags_[indexOf(key.which)] = *flag;
+        if (key.kind == PreferenceKind::ZoomPercent) {
+            if (const std::optional<int> percent = zoomOf(value)) {
+                values_[indexOf(key.which)] = *percent;
+            } else {
+                qCWarning(
+                    lcPreferences, "%s: %s is not a zoom of 100, 150, 200 or 300; it stays %d",
+                    qUtf8Printable(fileName_), qUtf8Printable(keyName(key)), key.defaultValue);
+            }
+        } else if (const std::optional<bool> flag = flagOf(value)) {
+            values_[indexOf(key.which)] = *flag ? 1 : 0;
         } else {
             qCWarning(lcPreferences, "%s: %s is neither true nor false; it stays %s",
                       qUtf8Printable(fileName_), qUtf8Printable(keyName(key)),
@@ -70,13 +92,27 @@ Preferences::LoadResult Preferences::load() {
 }
 
 bool Preferences::flag(Preference which) const {
-    return flags_[indexOf(which)];
+    return values_[indexOf(which)] != 0;
+}
+
+int Preferences::value(Preference which) const {
+    return values_[indexOf(which)];
 }
 
 Preferences::SaveResult Preferences::setFlag(Preference which, bool value) {
-    bool& flag = flags_[indexOf(which)];
-    if (flag == value) return SaveResult::Unchanged;
-    flag = value;
+    return setValue(which, value ? 1 : 0);
+}
+
+Preferences::SaveResult Preferences::setValue(Preference which, int value) {
+    const PreferenceKey& key = kPreferenceKeys[indexOf(which)];
+    if (!canTake(key, value)) {
+        qCWarning(lcPreferences, "%s cannot be %d; it stays %d", qUtf8Printable(keyName(key)),
+                  value, values_[indexOf(which)]);
+        return SaveResult::NotSaved;
+    }
+    int& held = values_[indexOf(which)];
+    if (held == value) return SaveResult::Unchanged;
+    held = value;
     if (keepFile_) {
         qCWarning(lcPreferences, "%s is left as it was found; the change holds for this run",
                   qUtf8Printable(fileName_));
@@ -88,7 +124,10 @@ Preferences::SaveResult Preferences::setFlag(Preference which, bool value) {
         return SaveResult::NotSaved;
     }
     QSettings file(fileName_, QSettings::IniFormat);
-    file.setValue(keyName(kPreferenceKeys[indexOf(which)]), value);
+    if (key.kind == PreferenceKind::Flag)
+        file.setValue(keyName(key), value != 0);
+    else
+        file.setValue(keyName(key), value);
     file.sync();
     if (file.status() != QSettings::NoError) {
         qCWarning(lcPreferences, "%s cannot be written; the change holds for this run",

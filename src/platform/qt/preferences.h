@@ -13,18 +13,23 @@ namespace brikko {
 Q_DECLARE_LOGGING_CATEGORY(lcPreferences)
 
 // One row of kPreferenceKeys for each choice.
-enum class Preference { SafePalette, CellMarks };
+enum class Preference { SafePalette, CellMarks, Zoom };
+
+// A choice is a switch, or a zoom level in percent (one of kZoomPercents).
+enum class PreferenceKind { Flag, ZoomPercent };
 
 struct PreferenceKey {
     Preference which;
     std::string_view name; // the key in the file, "group/key"
-    bool defaultValue;
+    int defaultValue;      // a switch's: 0 off, 1 on
+    PreferenceKind kind = PreferenceKind::Flag;
 };
 
 // Every choice, in the order of the enum.
-inline constexpr std::array<PreferenceKey, 2> kPreferenceKeys{{
+inline constexpr std::array<PreferenceKey, 3> kPreferenceKeys{{
     {Preference::SafePalette, "colours/safePalette", false},
     {Preference::CellMarks, "colours/cellMarks", false},
+    {Preference::Zoom, "window/zoom", 100, PreferenceKind::ZoomPercent},
 }};
 
 class Preferences {
@@ -44,6 +49,8 @@ public:
     LoadResult load();
 
     bool flag(Preference which) const;
+    // A choice's value: a switch's 0 or 1, a zoom's percent.
+    int value(Preference which) const;
 
     enum class SaveResult {
         Saved,     // the file holds the new value
@@ -52,12 +59,14 @@ public:
     };
     // Sets a choice and writes it to the file; a failure is logged with its reason.
     SaveResult setFlag(Preference which, bool value);
+    // The same for any choice; a value the choice cannot take is not set (NotSaved).
+    SaveResult setValue(Preference which, int value);
 
     const QString& fileName() const { return fileName_; }
 
 private:
     QString fileName_;
-    std::array<bool, kPreferenceKeys.size()> flags_{};
+    std::array<int, kPreferenceKeys.size()> values_{};
     bool keepFile_ = false; // damaged when read: not overwritten
 };
 
