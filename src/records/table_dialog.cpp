@@ -6,6 +6,7 @@
 #include "platform/qt/paint_box.h"
 #include "platform/qt/panels.h"
 #include "platform/qt/text.h"
+#include "platform/qt/zoom.h"
 #include "records/dialog_parts.h"
 #include "records/record_table.h"
 
@@ -92,6 +93,9 @@ void TfmTable::setTopPicture(const QImage& picture) {
 
 void TfmTable::pbTopPaint(QPainter& painter) const {
     painter.setRenderHint(QPainter::SmoothPixmapTransform); // a fractional screen ratio
+    // Placed at 1x; the picture, drawn at the screen's ratio times the zoom, covers it zoomed.
+    const double zoom = windowZoom(*pbTop);
+    if (zoom != 1.0) painter.scale(zoom, zoom);
     if (!topPicture_.isNull()) painter.drawImage(topOrigin_, topPicture_);
 }
 

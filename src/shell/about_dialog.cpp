@@ -6,6 +6,7 @@
 #include "platform/qt/resources.h"
 #include "platform/qt/text.h"
 #include "platform/qt/url_opener.h"
+#include "platform/qt/zoom.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -133,6 +134,9 @@ void TfmAbout::setFlagPicture(const QImage& picture) {
 
 void TfmAbout::pbFlagPaint(QPainter& painter) const {
     painter.setRenderHint(QPainter::SmoothPixmapTransform); // a fractional screen ratio
+    // Placed at 1x; the picture, drawn at the screen's ratio times the zoom, covers it zoomed.
+    const double zoom = windowZoom(*pbFlag);
+    if (zoom != 1.0) painter.scale(zoom, zoom);
     if (!flagPicture_.isNull()) painter.drawImage(flagOrigin_, flagPicture_);
 }
 

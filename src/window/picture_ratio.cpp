@@ -8,7 +8,14 @@ namespace brikko {
 int pictureRatioFor(double devicePixelRatio) {
     if (!(devicePixelRatio > 1.0)) return 1;
     if (devicePixelRatio > kMaxPictureRatio) return kMaxPictureRatio;
-    return static_cast<int>(std::ceil(devicePixelRatio - 1e-6));
+    int ratio = static_cast<int>(std::ceil(devicePixelRatio - 1e-6));
+    auto madeOfRendition = [](int r) {
+        for (const int rendition : kRenditionRatios)
+            if (r % rendition == 0) return true;
+        return false;
+    };
+    while (ratio > 1 && ratio < kMaxPictureRatio && !madeOfRendition(ratio)) ++ratio;
+    return ratio;
 }
 
 std::string renditionName(const std::string& entry, int ratio) {

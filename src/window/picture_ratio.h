@@ -24,9 +24,11 @@ inline constexpr int kRenditionRatios[] = {3, 2};
 // the painting stretches them the rest of the way.
 inline constexpr int kMaxPictureRatio = 8;
 
-// The whole ratio pictures are made for on a screen of `devicePixelRatio`: rounded up, at least
-// 1 and at most kMaxPictureRatio (a ratio a hair above a whole number, from rounding, counts as
-// that number).
+// The whole ratio pictures are made for on a screen of `devicePixelRatio` (times the program's
+// zoom): rounded up, at least 1 and at most kMaxPictureRatio (a ratio a hair above a whole
+// number, from rounding, counts as that number). A ratio no rendition divides (5, 7) takes the
+// next one that one does, so that the pictures come from a rendition shrunk smoothly, never
+// from the 1x picture enlarged.
 int pictureRatioFor(double devicePixelRatio);
 
 // The name of `entry`'s rendition at `ratio`: "Brikko.bmp" at 2 is "Brikko@2x.bmp".

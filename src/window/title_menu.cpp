@@ -11,10 +11,11 @@ namespace brikko {
 
 namespace {
 
-// A level of the zoom as the menu names it: "1.5×".
+// A level of the zoom as the menu names it, its last digit its key: "1.&5×".
 QString levelText(int percent) {
     QString name = QString::fromLatin1(zoomName(percent));
     name.chop(1);
+    name.insert(name.size() - 1, QLatin1Char('&'));
     return name + QChar(0x00D7);
 }
 
@@ -34,7 +35,7 @@ void addZoomMenu(QMenu& menu, std::size_t index, const TitleMenuRow& row, int cu
     levels->addSeparator();
     auto* group = new QActionGroup(levels);
     for (const int percent : kZoomPercents) {
-        QString text = QLatin1Char('&') + levelText(percent);
+        QString text = levelText(percent);
         if (percent == kNoZoomPercent) text += QStringLiteral("\tCtrl+0");
         QAction* action = add(text, percent);
         action->setCheckable(true);

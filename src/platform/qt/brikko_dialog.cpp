@@ -46,6 +46,7 @@ BrikkoDialog::BrikkoDialog(QWidget* parent, const QString& caption, QSize client
     client_->move(kOutline, kOutline + TMSOfficeCaption::kHeight);
     setFixedSize(clientSize.width() + 2 * kOutline,
                  clientSize.height() + TMSOfficeCaption::kHeight + 2 * kOutline);
+    oneXSize_ = size();
 }
 
 void BrikkoDialog::ignoreHeldKeys() {
@@ -72,8 +73,13 @@ void BrikkoDialog::showEvent(QShowEvent* event) {
     }
     if (ignoresHeldKeys_) HeldKeys::instance().guard(windowHandle());
     FormShow();
-    // At the program's zoom, from the controls' places at 1x, before it is placed by its size.
-    zoomWindow(*this, zoomFactor(programZoomPercent()));
+    // At the program's zoom, or the largest below it at which the dialog fits on its screen,
+    // from the controls' places at 1x, before it is placed by its size.
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int percent =
+        shown ? fittingZoom(programZoomPercent(), oneXSize_, shown->availableGeometry().size())
+              : programZoomPercent();
+    zoomWindow(*this, zoomFactor(percent));
     placeOnShow();
     if (!activatesOnScreen_) {
         FormActivate();

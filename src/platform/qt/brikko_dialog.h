@@ -58,6 +58,7 @@ private:
     void runPendingActivation();
 
     CaptionStyle style_;
+    QSize oneXSize_; // the dialog's size without a zoom
     TMSOfficeCaption* caption_ = nullptr;
     QWidget* client_ = nullptr;
     bool styled_ = false;

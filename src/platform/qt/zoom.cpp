@@ -32,13 +32,16 @@ std::size_t levelOf(int percent) {
     return at == kZoomPercents.end() ? 0 : std::size_t(at - kZoomPercents.begin());
 }
 
-QSize zoomedLimit(const QSize& limit, double zoom) {
-    // An unlimited side stays unlimited.
-    auto side = [zoom](int length) {
-        return length >= QWIDGETSIZE_MAX ? QWIDGETSIZE_MAX
-                                         : std::min(zoomed(length, zoom), QWIDGETSIZE_MAX);
+// A size limit at `zoom`: the side of a control's own size becomes its zoomed place's (so a
+// fixed size and the place agree), an unlimited side stays unlimited, any other is scaled.
+QSize zoomedLimit(const QSize& limit, const QRect& oneX, const QRect& place, double zoom) {
+    auto side = [zoom](int length, int oneXLength, int placed) {
+        if (length >= QWIDGETSIZE_MAX) return QWIDGETSIZE_MAX;
+        if (length == oneXLength) return placed;
+        return std::min(zoomed(length, zoom), QWIDGETSIZE_MAX);
     };
-    return {side(limit.width()), side(limit.height())};
+    return {side(limit.width(), oneX.width(), place.width()),
+            side(limit.height(), oneX.height(), place.height())};
 }
 
 // A base value: the one kept, unless the program has set another since the last zoom.
@@ -94,6 +97,16 @@ int largerZoom(int percent) {
 int smallerZoom(int percent) {
     const std::size_t level = levelOf(percent);
     return kZoomPercents[level == 0 ? 0 : level - 1];
+}
+
+int fittingZoom(int percent, QSize oneX, QSize area) {
+    int fitting = kNoZoomPercent;
+    for (const int level : kZoomPercents) {
+        if (level > percent) break;
+        const QSize size = zoomed(oneX, zoomFactor(level));
+        if (size.width() <= area.width() && size.height() <= area.height()) fitting = level;
+    }
+    return fitting;
 }
 
 const char* zoomName(int percent) {
@@ -195,12 +208,13 @@ void zoomWindow(QWidget& window, double zoom) {
         QWidget& widget = *base.widget;
         const QFont font = zoomed(base.font, zoom);
         widget.setFont(font);
-        widget.setMinimumSize(zoomedLimit(base.minimum, zoom));
-        widget.setMaximumSize(zoomedLimit(base.maximum, zoom));
+        const QRect place = zoomed(base.geometry, zoom);
+        widget.setMinimumSize(zoomedLimit(base.minimum, base.geometry, place, zoom));
+        widget.setMaximumSize(zoomedLimit(base.maximum, base.geometry, place, zoom));
         if (&widget == &window)
-            widget.resize(zoomed(base.geometry.size(), zoom));
+            widget.resize(place.size());
         else if (!base.placesItself)
-            widget.setGeometry(zoomed(base.geometry, zoom));
+            widget.setGeometry(place);
         widget.setProperty(kPlacedFont, QVariant::fromValue(widget.font()));
         widget.setProperty(kPlacedMinimum, widget.minimumSize());
         widget.setProperty(kPlacedMaximum, widget.maximumSize());

@@ -30,6 +30,9 @@ int smallerZoom(int percent);
 constexpr double zoomFactor(int percent) {
     return percent / 100.0;
 }
+// The largest level up to `percent` at which a window of `oneX` at 1x fits in `area`; 100 when
+// none does.
+int fittingZoom(int percent, QSize oneX, QSize area);
 // "1x", "1.5x", "2x", "3x".
 const char* zoomName(int percent);
 
