@@ -138,7 +138,7 @@ case "${1:-play}" in
   play)
     install_missing
     build dev --target brikko
-    exec build/brikko-launcher
+    exec build/brikko
     ;;
   test | ci)
     install_missing

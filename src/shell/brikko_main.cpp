@@ -44,16 +44,19 @@ void removeLeftoversOfKilledWrites() {
 
 } // namespace
 
-int runProgram(const ProgramOptions& options, const ProgramHooks& hooks) {
+int showStartFailure(const QString& text) {
+    // A quit signal answers the box as its OK does.
+    DesktopSession desktop;
+    useProgramFonts();
+    showMessage(nullptr, text, qs(kProgramCaption), MessageIcon::Error);
+    return 1;
+}
+
+int runProgram(const ProgramHooks& hooks) {
     // From here on a quit signal answers a start-up message box as its default button, and the
     // start ends as that box ends it.
     DesktopSession desktop;
 
-    if (options.action == ProgramOptions::Action::ShowLaunchError) {
-        useProgramFonts();
-        showMessage(nullptr, options.text, qs(kProgramCaption), MessageIcon::Error);
-        return 1;
-    }
     if (!fileExists(kArchiveName)) {
         showMessage(nullptr, QString::fromLatin1(kNoDataFileText), qs(kProgramCaption),
                     MessageIcon::Error);

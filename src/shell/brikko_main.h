@@ -2,9 +2,9 @@
 // The program: the archive check, the splash, the windows created once each in their order,
 // the message loop, and a clean end after any failure of the start-up.
 
+#include <QString>
 #include <functional>
 
-#include "shell/program_options.h"
 #include "window/game_players.h"
 
 namespace brikko {
@@ -22,8 +22,12 @@ struct ProgramHooks {
 
 // Runs the program in the application there is and returns its exit code: 0 after a normal
 // close (or when the game already running in the folder was brought forward), 1 when it could
-// not start. `options` come from parseProgramOptions; what needs no display (help, version, an
-// unknown option) has been answered before the application was made, and counts as Play here.
-int runProgram(const ProgramOptions& options, const ProgramHooks& hooks = {});
+// not start. The command line has been read and the folder chosen before the application was
+// made.
+int runProgram(const ProgramHooks& hooks = {});
+
+// Shows why the program cannot start (its data folder refused, say) in the program's message
+// box, in the application there is, and returns the exit code 1.
+int showStartFailure(const QString& text);
 
 } // namespace brikko

@@ -2,14 +2,25 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
 #include <malloc.h>
 #include <optional>
 
 #include "platform/qt/startup_marks.h"
 #include "shell/brikko_main.h"
+#include "shell/data_folder.h"
 #include "shell/font_warm_up.h"
 #include "shell/message_buses.h"
 #include "shell/program_options.h"
+
+namespace {
+
+bool variableSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     using brikko::ProgramOptions;
@@ -30,9 +41,22 @@ int main(int argc, char** argv) {
                      qPrintable(options.text));
         return 2;
     case ProgramOptions::Action::Play:
-    case ProgramOptions::Action::ShowLaunchError:
         break;
     }
+    if (!options.platformGiven && !variableSet("DISPLAY") && !variableSet("WAYLAND_DISPLAY") &&
+        !variableSet("QT_QPA_PLATFORM")) {
+        std::fputs("brikko: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); start "
+                   "it from a desktop session.\n",
+                   stderr);
+        return 1;
+    }
+
+    // The game names its files relative to its current folder: the folder is chosen and entered
+    // before anything reads one. A refusal is shown once the application is up.
+    const brikko::DataFolderChoice folder =
+        brikko::enterDataFolder(brikko::programDataFolderPlaces());
+    if (folder.folder == brikko::DataFolderChoice::Folder::Refused)
+        std::fprintf(stderr, "brikko: %s\n", folder.reason.c_str());
 
     // Before any library connects to a bus: one that never answers must not hold the start.
     for (const std::string& variable : brikko::bypassSilentBuses())
@@ -48,5 +72,8 @@ int main(int argc, char** argv) {
     brikko::startupMark("application");
     // The desktop file's name: the Wayland app id, which joins the window to the menu entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.brikko"));
-    return brikko::runProgram(options);
+    if (folder.folder == brikko::DataFolderChoice::Folder::Refused)
+        return brikko::showStartFailure(QStringLiteral("BRIKKO can't start. ") +
+                                        QString::fromStdString(folder.reason));
+    return brikko::runProgram();
 }

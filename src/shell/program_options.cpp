@@ -44,7 +44,6 @@ struct Options {
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         parser.addOption(help);
         parser.addOption(version);
-        parser.addOption(launchError);
         for (const QtOption& qt : kQtOptions) {
             QCommandLineOption option(QString::fromLatin1(qt.name));
             if (qt.takesValue) option.setValueName(QStringLiteral("VALUE"));
@@ -56,11 +55,9 @@ struct Options {
     QCommandLineParser parser;
     const QCommandLineOption help{QStringList{QStringLiteral("h"), QStringLiteral("help")}};
     const QCommandLineOption version{QStringList{QStringLiteral("V"), QStringLiteral("version")}};
-    const QCommandLineOption launchError{QStringLiteral("launch-error"), QString(),
-                                         QStringLiteral("TEXT")};
 };
 
-// The name an option argument gives ("--launch-error=x" names "launch-error"); empty for an
+// The name an option argument gives ("--style=x" names "style"); empty for an
 // argument that is no option.
 QString optionName(const QString& argument) {
     if (argument.size() < 2 || !argument.startsWith(u'-')) return {};
@@ -100,11 +97,11 @@ ProgramOptions parseProgramOptions(const QStringList& arguments) {
         if (options.help.names().contains(name)) return {Action::Help, {}};
         if (options.version.names().contains(name)) return {Action::Version, {}};
     }
-    const QStringList messages = parser.values(options.launchError);
-    if (!messages.isEmpty()) return {Action::ShowLaunchError, messages.last()};
     if (!understood || !parser.positionalArguments().isEmpty())
         return {Action::Unknown, firstNotUnderstood(parser, arguments)};
-    return {};
+    ProgramOptions play;
+    play.platformGiven = parser.isSet(QStringLiteral("platform"));
+    return play;
 }
 
 ProgramOptions parseProgramOptions(int argc, const char* const* argv) {
@@ -118,13 +115,12 @@ std::string helpText() {
            "BRIKKO Classic " BRIKKO_VERSION ", a falling-block puzzle game.\n"
            "\n"
            "The game keeps its record table, saved games and settings in the folder it is\n"
-           "started in. The launcher brikko starts it in $XDG_DATA_HOME/brikko (by default\n"
-           "~/.local/share/brikko).\n"
+           "started in when that folder holds the data archive brikko.dat, else in\n"
+           "$XDG_DATA_HOME/brikko (by default ~/.local/share/brikko), which it makes and\n"
+           "links the installed brikko.dat into.\n"
            "\n"
            "  -h, --help                show this help and exit\n"
            "  -V, --version             show the version and exit\n"
-           "      --launch-error=TEXT   show TEXT in a message box and exit with status 1\n"
-           "                            (how the launcher reports what stopped it)\n"
            "\n"
            "Qt's own options, such as -platform wayland, are understood as well.\n"
            "Keys: F1 shows the help window of the game.\n";

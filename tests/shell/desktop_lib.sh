@@ -29,13 +29,17 @@ openbox >/dev/null 2>&1 &
 pids+=($!)
 sleep 0.5
 export SDL_AUDIODRIVER=dummy
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY || true
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY XDG_DATA_HOME XDG_CONFIG_HOME || true
+# A home of the test's own: a start outside a folder with the archive plays in the data folder
+# under it, and the preferences are written there, never into the home of whoever runs the tests.
+export HOME=$tmp/home
+mkdir -p "$HOME"
 # In a sanitizer build the toolkit's own leaks at exit are not these tests' business.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 
 # as_player COMMAND...: as root no file is unreadable and no folder read-only, so such cases
-# run as nobody, with copies of the program, the archive and the launcher that nobody can reach
-# (the build folder may lie in root's home).
+# run as nobody, with copies of the program and the archive beside it that nobody can reach (the
+# build folder may lie in root's home).
 as_player() {
   if [[ $(id -u) == 0 ]]; then
     setpriv --reuid=65534 --regid=65534 --clear-groups "$@"
@@ -47,11 +51,9 @@ reachable_copies() {
   mkdir -p "$tmp/bin"
   cp "$program" "$tmp/bin/brikko"
   cp "$archive" "$tmp/bin/brikko.dat"
-  sed -e "s|^game=.*|game='$tmp/bin/brikko'|" -e "s|^archive=.*|archive='$tmp/bin/brikko.dat'|" \
-    "$launcher" >"$tmp/bin/brikko-launcher"
-  chmod 755 "$tmp/bin" "$tmp/bin/brikko" "$tmp/bin/brikko-launcher"
+  chmod 755 "$tmp/bin" "$tmp/bin/brikko"
   chmod 644 "$tmp/bin/brikko.dat"
-  program=$tmp/bin/brikko archive=$tmp/bin/brikko.dat launcher=$tmp/bin/brikko-launcher
+  program=$tmp/bin/brikko archive=$tmp/bin/brikko.dat
 }
 
 # find_window SECONDS SEARCH...: waits for a window xdotool's search finds and prints it. The

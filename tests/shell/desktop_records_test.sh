@@ -2,12 +2,12 @@
 # The real program's files: the record table when the desktop ends the game at its game over (a
 # quit signal over the result dialog or over the name dialog), a settings file the player made
 # read-only, and a file in the way of the start, which the start names.
-#   desktop_records_test.sh PROGRAM ARCHIVE LAUNCHER CASE
+#   desktop_records_test.sh PROGRAM ARCHIVE CASE
 # Cases: signal-over-result | signal-over-empty-name | signal-over-typed-name |
 #        read-only-settings-quit | read-only-settings-term | link-as-sound-file | fifo-as-archive
 # Exits 77 (skipped) only when Xvfb, openbox, xdotool or xev is not installed.
 set -euo pipefail
-program=$1 archive=$2 launcher=$3 case=$4 argument=
+program=$1 archive=$2 case=$3 argument=
 
 source "$(dirname "${BASH_SOURCE[0]}")/desktop_lib.sh"
 

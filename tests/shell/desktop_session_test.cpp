@@ -51,7 +51,7 @@ protected:
         ProgramHooks hooks;
         hooks.players = makeSilentPlayers;
         hooks.started = std::move(started);
-        const int code = runProgram({}, hooks);
+        const int code = runProgram(hooks);
         // A quit that came while the program was already ending must not end the next one.
         QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
         return code;
@@ -312,13 +312,11 @@ TEST(ProgramOptionsTest, Parses) {
         {{"--bogus", "--help"}, Action::Help, ""},
         {{"--version", "--help"}, Action::Version, ""},
         {{"--launch-error", "--help", "-h"}, Action::Help, ""},
-        {{"--launch-error", "No folder."}, Action::ShowLaunchError, "No folder."},
-        {{"--launch-error=No folder."}, Action::ShowLaunchError, "No folder."},
-        {{"--launch-error", "--help"}, Action::ShowLaunchError, "--help"},
-        {{"--launch-error", "a", "--launch-error", "b"}, Action::ShowLaunchError, "b"},
-        {{"--bogus", "--launch-error", "x"}, Action::ShowLaunchError, "x"},
-        {{"--launch-error", "Äpfel – 💥"}, Action::ShowLaunchError, "Äpfel – 💥"},
+        // The program shows its own start-up failures; no option asks it to show a text.
+        {{"--launch-error", "No folder."}, Action::Unknown, "--launch-error"},
+        {{"--launch-error=No folder."}, Action::Unknown, "--launch-error=No folder."},
         {{"--launch-error"}, Action::Unknown, "--launch-error"},
+        {{"Äpfel – 💥"}, Action::Unknown, "Äpfel – 💥"},
         {{"--bogus"}, Action::Unknown, "--bogus"},
         {{"--bogus=1"}, Action::Unknown, "--bogus=1"},
         {{"-x"}, Action::Unknown, "-x"},
@@ -346,10 +344,28 @@ TEST(ProgramOptionsTest, Parses) {
 
 TEST(ProgramOptionsTest, ReadsTheProgramsArgumentsAsTheyCame) {
     // The program's name is no argument; the bytes are UTF-8.
-    const char* const argv[] = {"--help", "--launch-error", "Ordner \xc3\xa4", nullptr};
-    const ProgramOptions options = parseProgramOptions(3, argv);
-    EXPECT_EQ(options.action, ProgramOptions::Action::ShowLaunchError);
+    const char* const argv[] = {"--help", "Ordner \xc3\xa4", nullptr};
+    const ProgramOptions options = parseProgramOptions(2, argv);
+    EXPECT_EQ(options.action, ProgramOptions::Action::Unknown);
     EXPECT_EQ(options.text, QString::fromUtf8("Ordner \xc3\xa4"));
+}
+
+// Qt's -platform chooses the display protocol, so the program needs no display variable.
+TEST(ProgramOptionsTest, TellsWhetherThePlatformIsGiven) {
+    const struct {
+        QStringList arguments;
+        bool given;
+    } cases[] = {
+        {{}, false},
+        {{"-platform", "offscreen"}, true},
+        {{"--platform=wayland"}, true},
+        {{"-style", "fusion", "-platformtheme", "gtk3"}, false},
+        {{"-display", ":1"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        EXPECT_EQ(parseProgramOptions(c.arguments).platformGiven, c.given);
+    }
 }
 
 } // namespace

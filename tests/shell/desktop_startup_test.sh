@@ -2,12 +2,12 @@
 # The real program's start: its command line read before anything needs a display, Qt's own
 # options let through, a start-up message box that a quit signal answers, and the order of what
 # starts after the first paint.
-#   desktop_startup_test.sh PROGRAM ARCHIVE LAUNCHER CASE [ARGUMENT]
-# Cases: no-display | qt-options | box-signal SIG | no-archive-signal | launch-error-signal |
+#   desktop_startup_test.sh PROGRAM ARCHIVE CASE [ARGUMENT]
+# Cases: no-display | qt-options | box-signal SIG | no-archive-signal | folder-refused-signal |
 #        lock-box-signal | pads-after-players
 # Exits 77 (skipped) only when Xvfb, openbox, xdotool or xev is not installed.
 set -euo pipefail
-program=$1 archive=$2 launcher=$3 case=$4 argument=${5:-}
+program=$1 archive=$2 case=$3 argument=${4:-}
 
 source "$(dirname "${BASH_SOURCE[0]}")/desktop_lib.sh"
 
@@ -76,13 +76,26 @@ CASES
     [[ -L $folder/BriSound4.wav && $(cat "$tmp/mine.wav") == mine ]] || fail "the player's link was touched"
     ;;
   no-archive-signal)
+    # A program with no archive where it was installed, started outside a folder with one.
+    mkdir -p "$tmp/bare"
+    cp "$program" "$tmp/bare/brikko"
+    program=$tmp/bare/brikko
     start_in "$folder"
     quit_box "$folder" 'BRIKKO Classic 1.05'
+    grep -q "The data archive .* is missing; reinstall the game." "$folder/program.log" ||
+      fail "no reason given: $(cat "$folder/program.log")"
     [[ -z $(cd "$folder" && ls | grep -v '^program.log$' || true) ]] || fail "files were made"
+    [[ ! -e $HOME/.local ]] || fail "a data folder was made"
     ;;
-  launch-error-signal)
-    start_in "$folder" --launch-error "BRIKKO can't start. A test of the box."
+  folder-refused-signal)
+    # A file where the data folder should be.
+    mkdir -p "$HOME/.local/share"
+    printf 'not a folder' >"$HOME/.local/share/brikko"
+    start_in "$folder"
     quit_box "$folder" 'BRIKKO Classic 1.05'
+    grep -q "is a file, not a folder" "$folder/program.log" ||
+      fail "no reason given: $(cat "$folder/program.log")"
+    [[ $(cat "$HOME/.local/share/brikko") == 'not a folder' ]] || fail "the file was touched"
     ;;
   lock-box-signal)
     # A lock file the game cannot read: its message, then the signal. The lock is not ours and

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # The real program on a virtual X display with a window manager, driven by keys as a player
 # drives it, in the ways a desktop ends or restarts programs.
-#   desktop_test.sh PROGRAM ARCHIVE LAUNCHER CASE [ARGUMENT]
+#   desktop_test.sh PROGRAM ARCHIVE CASE [ARGUMENT]
 # Cases: signal SIG | signal-over-question SIG | display-lost | second-start | other-folder |
-#        launch-error | read-only-home | unreadable-lock | linked-settings
+#        unreadable-lock | linked-settings
 # Exits 77 (skipped) only when Xvfb, openbox, xdotool or xev is not installed.
 set -euo pipefail
-program=$1 archive=$2 launcher=$3 case=$4 argument=${5:-}
+program=$1 archive=$2 case=$3 argument=${4:-}
 
 source "$(dirname "${BASH_SOURCE[0]}")/desktop_lib.sh"
 
@@ -76,30 +76,6 @@ case $case in
     kill -TERM "$one"
     ended "$one" 10
     closed_cleanly "$tmp/one"
-    ;;
-  launch-error)
-    "$program" --launch-error "BRIKKO can't start. A test of the box." >"$tmp/box.log" 2>&1 &
-    box=$!
-    pids+=("$box")
-    wait_window 'BRIKKO Classic 1.05'
-    xdotool key Return
-    ended "$box" 10
-    [[ $code == 1 ]] || fail "exit status $code after the box"
-    ;;
-  read-only-home)
-    # The launcher in a home the player cannot write shows its failure on the screen.
-    reachable_copies
-    home=$tmp/home
-    mkdir -p "$home"
-    chmod 555 "$home"
-    as_player env HOME="$home" XDG_DATA_HOME= "$launcher" >"$tmp/launcher.log" 2>&1 &
-    started=$!
-    pids+=("$started")
-    wait_window 'BRIKKO Classic 1.05'
-    xdotool key Return
-    ended "$started" 10
-    [[ $code == 1 ]] || fail "exit status $code"
-    grep -q "cannot be made" "$tmp/launcher.log" || fail "no reason given: $(cat "$tmp/launcher.log")"
     ;;
   unreadable-lock)
     # A lock file the game cannot read may be another user's running game: it says so.

@@ -35,7 +35,7 @@ protected:
         ProgramHooks hooks;
         hooks.players = makeSilentPlayers;
         hooks.started = std::move(started);
-        return runProgram({}, hooks);
+        return runProgram(hooks);
     }
 
     static bool anyProgramWindow() {
@@ -247,7 +247,7 @@ enum class Quit { Term, Hup, Int, SessionQuit };
 struct BoxCase {
     const char* what;
     std::function<void()> prepare; // the folder's files
-    ProgramOptions options;
+    const char* startFailure;      // null: the program runs; else the failure it shows
     Quit quit;
     const char* boxText;
 };
@@ -288,7 +288,8 @@ protected:
             }
         });
         watch.start();
-        return runProgram(c.options, {makeSilentPlayers, nullptr, {}});
+        if (c.startFailure != nullptr) return showStartFailure(QString::fromUtf8(c.startFailure));
+        return runProgram({makeSilentPlayers, nullptr, {}});
     }
 
     void TearDown() override {
@@ -373,27 +374,27 @@ void PrintTo(const BoxCase& c, std::ostream* out) {
 }
 
 const BoxCase kBoxCases[] = {
-    {"NoArchive", [] {}, {}, Quit::Term, "BRIKKO can't start. Data file not found..."},
+    {"NoArchive", [] {}, nullptr, Quit::Term, "BRIKKO can't start. Data file not found..."},
     {"ArchiveOfAnotherProgram",
      archiveOfAnotherProgram,
-     {},
+     nullptr,
      Quit::Hup,
      "BRIKKO can't start. Error in data file..."},
     {"ArchiveFaultInTheGameWindow",
      archiveCutInTheGameWindowsEntries,
-     {},
+     nullptr,
      Quit::Int,
      "Read beyond end of file\nbrikko.dat"},
     {"ArchiveFaultAtTheSessionsQuit",
      archiveCutInTheGameWindowsEntries,
-     {},
+     nullptr,
      Quit::SessionQuit,
      "Read beyond end of file\nbrikko.dat"},
-    {"LaunchError",
+    {"StartFailure",
      [] {},
-     {ProgramOptions::Action::ShowLaunchError, "BRIKKO can't start. Why."},
+     "BRIKKO can't start. Your data folder /nowhere/brikko cannot be made: Permission denied.",
      Quit::Term,
-     "BRIKKO can't start. Why."},
+     "BRIKKO can't start. Your data folder /nowhere/brikko cannot be made: Permission denied."},
 };
 
 INSTANTIATE_TEST_SUITE_P(Boxes, StartupBoxQuitTest, ::testing::ValuesIn(kBoxCases),
