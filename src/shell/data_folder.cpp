@@ -47,7 +47,8 @@ bool isRegularFile(const std::string& path) {
 std::string dataFolderOf(const DataFolderPlaces& places) {
     if (places.dataHome && places.dataHome->front() == '/')
         return (fs::path(*places.dataHome) / "brikko").lexically_normal().string();
-    if (places.home) return (fs::path(*places.home) / ".local/share/brikko").lexically_normal().string();
+    if (places.home)
+        return (fs::path(*places.home) / ".local/share/brikko").lexically_normal().string();
     return {};
 }
 
@@ -220,8 +221,7 @@ DataFolderChoice chooseDataFolder(const DataFolderPlaces& places) {
 
 DataFolderChoice enterDataFolder(const DataFolderPlaces& places) {
     DataFolderChoice choice = chooseDataFolder(places);
-    if (choice.folder == DataFolderChoice::Folder::DataFolder &&
-        ::chdir(choice.path.c_str()) != 0)
+    if (choice.folder == DataFolderChoice::Folder::DataFolder && ::chdir(choice.path.c_str()) != 0)
         return refusal("Your data folder " + choice.path +
                        " cannot be entered: " + std::strerror(errno) + ".");
     return choice;

@@ -110,8 +110,8 @@ void linkedToTheArchive(const Layout& layout, const fs::path& folder) {
 
 const FolderCase kFolderCases[] = {
     {"ArchiveInTheCurrentFolder",
-     [](const Layout& l) { writeText(l.start() / "brikko.dat", "old files"); },
-     "@/home", nullptr, Folder::Current, "@/start", Archive::Untouched, false,
+     [](const Layout& l) { writeText(l.start() / "brikko.dat", "old files"); }, "@/home", nullptr,
+     Folder::Current, "@/start", Archive::Untouched, false,
      [](const Layout& l) {
          EXPECT_FALSE(fs::exists(l.home() / ".local")) << "a data folder was made";
          EXPECT_EQ(readText(l.start() / "brikko.dat"), "old files");
@@ -122,28 +122,24 @@ const FolderCase kFolderCases[] = {
      "@/home", nullptr, Folder::Current, "@/start", Archive::Untouched, false,
      [](const Layout& l) { EXPECT_FALSE(fs::exists(l.home() / ".local")); }},
     {"FolderNamedLikeTheArchiveInTheCurrentFolder",
-     [](const Layout& l) { fs::create_directories(l.start() / "brikko.dat"); },
-     "@/home", nullptr, Folder::DataFolder, "@/home/.local/share/brikko", Archive::Linked, true,
+     [](const Layout& l) { fs::create_directories(l.start() / "brikko.dat"); }, "@/home", nullptr,
+     Folder::DataFolder, "@/home/.local/share/brikko", Archive::Linked, true,
      [](const Layout& l) { linkedToTheArchive(l, l.defaultFolder()); }},
-    {"FreshHome",
-     [](const Layout&) {},
-     "@/home", nullptr, Folder::DataFolder, "@/home/.local/share/brikko", Archive::Linked, true,
+    {"FreshHome", [](const Layout&) {}, "@/home", nullptr, Folder::DataFolder,
+     "@/home/.local/share/brikko", Archive::Linked, true,
      [](const Layout& l) { linkedToTheArchive(l, l.defaultFolder()); }},
-    {"DataHomeSet",
-     [](const Layout&) {},
-     "@/home", "@/xdg", Folder::DataFolder, "@/xdg/brikko", Archive::Linked, true,
+    {"DataHomeSet", [](const Layout&) {}, "@/home", "@/xdg", Folder::DataFolder, "@/xdg/brikko",
+     Archive::Linked, true,
      [](const Layout& l) {
          linkedToTheArchive(l, l.xdgFolder());
          EXPECT_FALSE(fs::exists(l.home() / ".local"));
      }},
-    {"DataHomeWithoutHome",
-     [](const Layout&) {},
-     nullptr, "@/xdg/", Folder::DataFolder, "@/xdg/brikko", Archive::Linked, true,
+    {"DataHomeWithoutHome", [](const Layout&) {}, nullptr, "@/xdg/", Folder::DataFolder,
+     "@/xdg/brikko", Archive::Linked, true,
      [](const Layout& l) { linkedToTheArchive(l, l.xdgFolder()); }},
     // A relative XDG_DATA_HOME is no place: the default is taken.
-    {"RelativeDataHome",
-     [](const Layout&) {},
-     "@/home", "xdg", Folder::DataFolder, "@/home/.local/share/brikko", Archive::Linked, true,
+    {"RelativeDataHome", [](const Layout&) {}, "@/home", "xdg", Folder::DataFolder,
+     "@/home/.local/share/brikko", Archive::Linked, true,
      [](const Layout& l) { linkedToTheArchive(l, l.defaultFolder()); }},
     {"RightLinkKept",
      [](const Layout& l) {
@@ -154,7 +150,8 @@ const FolderCase kFolderCases[] = {
      "@/home", nullptr, Folder::DataFolder, "@/home/.local/share/brikko", Archive::LinkKept, false,
      [](const Layout& l) {
          linkedToTheArchive(l, l.defaultFolder());
-         EXPECT_EQ(timeOf(l.defaultFolder() / "brikko.dat"), kYear2000) << "the link was made again";
+         EXPECT_EQ(timeOf(l.defaultFolder() / "brikko.dat"), kYear2000)
+             << "the link was made again";
      }},
     {"LinkElsewhereReplaced",
      [](const Layout& l) {
@@ -183,23 +180,19 @@ const FolderCase kFolderCases[] = {
      },
      "@/home", nullptr, Folder::DataFolder, "@/home/.local/share/brikko", Archive::CopyKept, false,
      [](const Layout& l) { EXPECT_EQ(readText(l.defaultFolder() / "brikko.dat"), "own copy"); }},
-    {"FileInTheWay",
-     [](const Layout& l) { writeText(l.defaultFolder(), "not a folder"); },
+    {"FileInTheWay", [](const Layout& l) { writeText(l.defaultFolder(), "not a folder"); },
      "@/home", nullptr, Folder::Refused,
      "Your data folder @/home/.local/share/brikko is a file, not a folder. Move that file away "
      "and start again.",
      Archive::Untouched, false,
      [](const Layout& l) { EXPECT_EQ(readText(l.defaultFolder()), "not a folder"); }},
-    {"NoHomeNorDataHome",
-     [](const Layout&) {},
-     nullptr, nullptr, Folder::Refused, "HOME is not set, so there is no folder for your records.",
-     Archive::Untouched, false,
+    {"NoHomeNorDataHome", [](const Layout&) {}, nullptr, nullptr, Folder::Refused,
+     "HOME is not set, so there is no folder for your records.", Archive::Untouched, false,
      [](const Layout& l) { EXPECT_EQ(namesIn(l.root), "home install start"); }},
-    {"ArchiveMissing",
-     [](const Layout& l) { fs::remove(l.archive()); },
-     "@/home", nullptr, Folder::Refused,
-     "The data archive @/install/brikko.dat is missing; reinstall the game.", Archive::Untouched,
-     false, [](const Layout& l) { EXPECT_FALSE(fs::exists(l.home() / ".local")); }},
+    {"ArchiveMissing", [](const Layout& l) { fs::remove(l.archive()); }, "@/home", nullptr,
+     Folder::Refused, "The data archive @/install/brikko.dat is missing; reinstall the game.",
+     Archive::Untouched, false,
+     [](const Layout& l) { EXPECT_FALSE(fs::exists(l.home() / ".local")); }},
     {"UnwritableParent",
      [](const Layout& l) {
          fs::create_directories(l.home() / ".local/share");
@@ -217,8 +210,8 @@ const FolderCase kFolderCases[] = {
      "@/home", nullptr, Folder::Refused,
      "The data archive cannot be linked into your data folder @/home/.local/share/brikko: "
      "Permission denied.",
-     Archive::Untouched, false,
-     [](const Layout& l) { EXPECT_EQ(namesIn(l.defaultFolder()), ""); }, true},
+     Archive::Untouched, false, [](const Layout& l) { EXPECT_EQ(namesIn(l.defaultFolder()), ""); },
+     true},
     {"OlderCopyInAnUnwritableDataFolder",
      [](const Layout& l) {
          writeText(l.defaultFolder() / "brikko.dat", "old copy");
