@@ -1,18 +1,24 @@
 #!/usr/bin/env bash
 # Makes the README's screenshots: runs the built game under a virtual X display in a scratch
 # folder, starts a game, lets a few figures fall and land, and saves the game window.
-#   tools/screenshot.sh BUILD_DIR OUTPUT.png [SCALE]
-# SCALE (1 by default) is the screen's pixel ratio, as QT_SCALE_FACTOR gives it.
+#   tools/screenshot.sh BUILD_DIR OUTPUT.png [SCALE [ZOOM]]
+# SCALE (1 by default) is the screen's pixel ratio, as QT_SCALE_FACTOR gives it; ZOOM (100 by
+# default) the game's own zoom in percent, as the player's preferences hold it.
 # Needs Xvfb, xdotool and ImageMagick (apt-get install xvfb xdotool imagemagick).
 set -euo pipefail
 build=$(readlink -f "$1")
 out=$(readlink -f "$2")
 scale=${3:-1}
+zoom=${4:-100}
 work=$(mktemp -d)
 trap 'kill $game $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 cp "$build/brikko.dat" "$work/"
+# The player's own preferences stay out of it.
+export XDG_CONFIG_HOME=$work/config
+mkdir -p "$XDG_CONFIG_HOME/brikko"
+[[ $zoom == 100 ]] || printf '[window]\nzoom=%s\n' "$zoom" >"$XDG_CONFIG_HOME/brikko/preferences.ini"
 display=":$((200 + RANDOM % 500))"
-Xvfb "$display" -screen 0 "$(awk -v s="$scale" 'BEGIN { printf "%dx%d", 800 * s, 600 * s }')x24" -nolisten tcp >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 "$(awk -v s="$scale" -v z="$zoom" 'BEGIN { printf "%dx%d", 800 * s * z / 100, 600 * s * z / 100 }')x24" -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 export DISPLAY=$display
 sleep 1

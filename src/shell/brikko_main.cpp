@@ -113,6 +113,7 @@ int runProgram(const ProgramHooks& hooks) {
         shell->FormCreate(TfmGame::PlayersOpen::AfterFirstPaint);
         // The dialogs' and message boxes' font; the first of them comes after the first paint.
         useProgramFonts();
+        zoomToolTips(programZoomPercent());
     } catch (const DataFileError&) {
         return abandon(); // its box has been shown
     } catch (const std::exception& error) {

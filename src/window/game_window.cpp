@@ -270,6 +270,7 @@ Preferences::SaveResult TfmGame::setZoom(int percent) {
     if (percent == zoomPercent_) return saved;
     zoomPercent_ = percent;
     setProgramZoomPercent(percent);
+    zoomToolTips(percent);
     const QPoint corner = pos();
     applyZoom();
     const QPoint onScreen = zoomedWindowPosition(corner, size());
@@ -366,6 +367,11 @@ void TfmGame::openTitleMenu(QPoint windowPos) {
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("titleMenu"));
     fillTitleMenu(menu, *preferences_);
+    // The menu and its submenu, windows of their own, at the zoom.
+    if (zoomPercent_ != kNoZoomPercent) {
+        menu.setFont(zoomed(menu.font(), zoom()));
+        for (QMenu* submenu : menu.findChildren<QMenu*>()) submenu->setFont(menu.font());
+    }
     // As around a dialog: a running game waits while the player is in the menu.
     const bool pauseAround = engine_.State().InGame && !engine_.State().Paused;
     if (pauseAround) engine_.sbPauseClick();

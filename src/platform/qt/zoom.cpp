@@ -5,10 +5,12 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QToolTip>
 #include <QVariant>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace brikko {
 
@@ -184,6 +186,12 @@ int programZoomPercent() {
 
 void setProgramZoomPercent(int percent) {
     programZoom = isZoomPercent(percent) ? percent : kNoZoomPercent;
+}
+
+void zoomToolTips(int percent) {
+    static std::optional<QFont> oneX;
+    if (!oneX) oneX = QToolTip::font();
+    QToolTip::setFont(zoomed(*oneX, zoomFactor(isZoomPercent(percent) ? percent : kNoZoomPercent)));
 }
 
 double windowZoom(const QWidget& widget) {

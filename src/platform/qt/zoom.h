@@ -57,6 +57,10 @@ QFont unzoomed(const QFont& font, double zoom);
 int programZoomPercent();
 void setProgramZoomPercent(int percent);
 
+// Tooltips at `percent`, from the tooltips' font as it is at the first call (so the first call
+// comes once the program's fonts are in place).
+void zoomToolTips(int percent);
+
 // The zoom `widget`'s window is shown at (1 when it has none).
 double windowZoom(const QWidget& widget);
 // Marks `window` as shown at `zoom`, for what paints itself in it; a window that lays itself
