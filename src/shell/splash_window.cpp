@@ -1,15 +1,23 @@
 #include "shell/splash_window.h"
 
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
 
+#include "platform/qt/on_screen.h"
 #include "platform/qt/paint_box.h"
+#include "platform/qt/startup_marks.h"
 #include "platform/qt/zoom.h"
 #include "window/picture_ratio.h"
 
 namespace brikko {
+
+namespace {
+
+// A splash that the window manager has not mapped by then waits no longer: the game goes on.
+constexpr int kOnScreenWaitMs = 250;
+
+} // namespace
 
 TfmMain::TfmMain(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
@@ -36,10 +44,13 @@ void TfmMain::showPainted() {
         move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
     }
     show();
-    repaint();
-    // The event loop does not run yet: let the window system map the window and take its
-    // paint before the long creation of the game window.
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // The event loop does not run yet: the window manager maps the window and its exposure
+    // paints it; the picture reaches the screen before the long creation of the game window.
+    const OnScreen shown = waitUntilOnScreen(*this, kOnScreenWaitMs);
+    if (shown != OnScreen::Shown)
+        qCInfo(lcStartup, "the splash is not on the screen yet: %s",
+               shown == OnScreen::Painted ? "the compositor did not present it"
+                                          : "the window manager did not map it");
 }
 
 void TfmMain::pbMainPaint(QPainter& painter) const {

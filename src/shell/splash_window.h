@@ -21,7 +21,8 @@ public:
 
     // Sizes the window and loads SplashPicture from "Main.bmp". Raises the extraction's IoError.
     void FormCreate(const EntryExtractor& extract);
-    // Shows the window and paints it at once, before any event loop runs.
+    // Shows the window and waits until its picture is on the screen (a moment at most), before
+    // any event loop runs.
     void showPainted();
 
     void pbMainPaint(class QPainter& painter) const;

@@ -1,0 +1,117 @@
+// Watches the middle of an X screen for the splash's picture, taken from a data archive: the
+// start-up test and the start-up probe run it beside the game to learn whether, and when, the
+// splash really reached the screen.
+//   splash_watch ARCHIVE [SECONDS]
+// Prints "ready" once it watches, then "splash NANOSECONDS" (CLOCK_MONOTONIC) at the first grab
+// that shows the picture and exits 0; exits 1 when SECONDS (10 unless given) pass without it,
+// 2 when it cannot watch.
+
+#include <QImage>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <xcb/xcb.h>
+
+#include "archive/archive.h"
+#include "window/picture_table.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// At least this share of the grabbed pixels equal the picture's.
+constexpr double kMatchShare = 0.95;
+
+class QuietHost final : public brikko::ArchiveHost {
+public:
+    void dataFileError() override { std::fprintf(stderr, "splash_watch: not a data archive\n"); }
+};
+
+// The splash picture as 0xRRGGBB values, row by row; empty when the archive has none.
+QImage splashPicture(const fs::path& archivePath) {
+    std::string pattern = (fs::temp_directory_path() / "splash-watch-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return {};
+    const fs::path here = fs::current_path();
+    QImage picture;
+    try {
+        fs::current_path(pattern);
+        QuietHost host;
+        brikko::Archive archive(host, fs::absolute(here / archivePath).string());
+        const std::string file = archive.ExpandFile(brikko::kSplashPictureEntry);
+        picture = QImage(QString::fromStdString(file), "bmp").convertToFormat(QImage::Format_RGB32);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "splash_watch: %s\n", error.what());
+    }
+    fs::current_path(here);
+    fs::remove_all(pattern);
+    return picture;
+}
+
+long long monotonicNs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1000000000LL + now.tv_nsec;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: splash_watch ARCHIVE [SECONDS]\n");
+        return 2;
+    }
+    const double seconds = argc > 2 ? std::atof(argv[2]) : 10.0;
+    const QImage picture = splashPicture(argv[1]);
+    if (picture.isNull()) {
+        std::fprintf(stderr, "splash_watch: no splash picture in %s\n", argv[1]);
+        return 2;
+    }
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection)) {
+        std::fprintf(stderr, "splash_watch: no X display\n");
+        return 2;
+    }
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const int width = picture.width(), height = picture.height();
+    // The splash is centred on the screen.
+    const auto left = std::int16_t((screen->width_in_pixels - width) / 2);
+    const auto top = std::int16_t((screen->height_in_pixels - height) / 2);
+    const long long needed = static_cast<long long>(kMatchShare * width * height);
+
+    std::printf("ready\n");
+    std::fflush(stdout);
+    const long long deadline = monotonicNs() + static_cast<long long>(seconds * 1e9);
+    while (monotonicNs() < deadline) {
+        std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> image(
+            xcb_get_image_reply(connection,
+                                xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root,
+                                              left, top, std::uint16_t(width),
+                                              std::uint16_t(height), ~0u),
+                                nullptr),
+            &std::free);
+        const long long grabbed = monotonicNs();
+        if (!image || image->depth < 24 ||
+            xcb_get_image_data_length(image.get()) < width * height * 4)
+            continue;
+        const auto* pixels =
+            reinterpret_cast<const std::uint32_t*>(xcb_get_image_data(image.get()));
+        long long same = 0;
+        for (int y = 0; y < height; ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+            for (int x = 0; x < width; ++x)
+                same += ((pixels[y * width + x] ^ row[x]) & 0xffffffu) == 0;
+        }
+        if (same >= needed) {
+            std::printf("splash %lld\n", grabbed);
+            std::fflush(stdout);
+            xcb_disconnect(connection);
+            return 0;
+        }
+    }
+    xcb_disconnect(connection);
+    std::printf("no splash\n");
+    return 1;
+}
