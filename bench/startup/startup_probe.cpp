@@ -3,14 +3,18 @@
 // few seconds later, and does the same for an empty Qt window of the same size as the floor. The
 // programs take turns run by run, so a busy machine slows them alike, and the figures are
 // medians. It measures on the offscreen platform and on a virtual X server (Xvfb) with a window
-// manager (openbox), each when it can.
+// manager (openbox), each when it can. On X a watcher grabs the screen through every run (of
+// every program alike): it tells when the game's splash picture was on the screen, and when
+// anything first changed there.
 //   startup_probe [--runs N] [--platform offscreen|x|both] [--settle SECONDS]
-//                 [--also LABEL=PROGRAM]... [--milestones]
+//                 [--also LABEL=PROGRAM]... [--also-screen LABEL=PROGRAM]... [--milestones]
 // --also adds another build of the game to the same run, to compare a change with the program
-// before it. --milestones also prints, for each build of the game, the median time after exec
-// at which it logged each of its start-up steps. The floor is measured twice: the empty window,
-// and the same window drawing one number in the panels' face (what any window showing text
-// pays for fontconfig and its fonts).
+// before it. --also-screen adds another program that reports nothing (another falling-block
+// game): measured on X only, its first paint is the first change the watcher sees on the screen
+// (the window manager's frame around it too). --milestones also prints, for each build of the
+// game, the median time after exec at which it logged each of its start-up steps. The floor is
+// measured twice: the empty window, and the same window drawing one number in the panels' face
+// (what any window showing text pays for fontconfig and its fonts).
 
 #include <algorithm>
 #include <chrono>
@@ -38,22 +42,30 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kPaintTimeoutMs = 20000;
-constexpr double kTimeGoal = 1.2;  // times the empty window's first paint
+constexpr double kTimeGoal = 1.2;  // times the text window's first paint
+constexpr int kIdleMs = 2000;      // how long a settled program's use of the processor is read
 constexpr double kMemoryGoal = 20; // MiB over the empty window's peak
 
 struct Program {
     std::string label;
     std::string path;
     std::vector<std::string> arguments;
+    bool onScreenOnly = false; // reports no first paint: the watcher's first change counts
     std::vector<double> paintMs;
+    std::vector<double> splashMs;  // the splash picture on the screen (X)
+    std::vector<double> changedMs; // the first change on the screen (X)
     std::vector<double> peakMiB;
+    std::vector<double> idlePercent;
     std::vector<std::string> stepOrder;               // as first seen
     std::map<std::string, std::vector<double>> steps; // ms after exec, one per run
 };
 
 struct Sample {
     double paintMs = -1;
+    double splashMs = -1;
+    double changedMs = -1;
     double peakMiB = -1;
+    double idlePercent = -1;
     std::vector<std::pair<std::string, double>> steps;
 };
 
@@ -65,6 +77,20 @@ double peakResidentMiB(pid_t pid) {
     return -1;
 }
 
+// The processor time all threads of a process have used, in seconds (the scheduler's own
+// count, in nanoseconds).
+double processorSeconds(pid_t pid) {
+    double total = 0;
+    std::error_code error;
+    for (const fs::directory_entry& task :
+         fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream stat(task.path() / "schedstat");
+        double ns = 0;
+        if (stat >> ns) total += ns / 1e9;
+    }
+    return total;
+}
+
 void quiet() {
     const int null = open("/dev/null", O_RDWR);
     dup2(null, STDIN_FILENO);
@@ -72,10 +98,99 @@ void quiet() {
     dup2(null, STDERR_FILENO);
 }
 
-// Runs `program` in `folder` until it reports its first paint, lets it settle, reads its peak
-// memory and ends it.
+// The screen watcher of one run on X, started before the program and ended with the run. Its
+// lines carry CLOCK_MONOTONIC times, the steady clock's.
+class Watcher {
+public:
+    static std::optional<Watcher> start(const std::string& archive) {
+        if (std::strlen(SPLASH_WATCH_PATH) == 0) return std::nullopt;
+        int out[2];
+        if (pipe(out) != 0) return std::nullopt;
+        Watcher w;
+        w.pid_ = fork();
+        if (w.pid_ == 0) {
+            quiet();
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            close(out[1]);
+            execl(SPLASH_WATCH_PATH, SPLASH_WATCH_PATH, archive.c_str(), "60",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(out[1]);
+        w.fd_ = out[0];
+        // Ready once it holds the screen as it was before the program.
+        pollfd reader{w.fd_, POLLIN, 0};
+        while (poll(&reader, 1, 5000) > 0 && w.readLines())
+            if (w.ready_) return w;
+        return std::nullopt;
+    }
+
+    Watcher(Watcher&& other) noexcept
+        : pid_(std::exchange(other.pid_, 0)), fd_(std::exchange(other.fd_, -1)),
+          seen_(std::move(other.seen_)), ready_(other.ready_), changedNs_(other.changedNs_),
+          splashNs_(other.splashNs_) {}
+    Watcher& operator=(Watcher&&) = delete;
+    ~Watcher() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (fd_ >= 0) close(fd_);
+    }
+
+    int fd() const { return fd_; }
+    // Reads what has come; false at its end.
+    bool readLines() {
+        char buffer[256];
+        const ssize_t got = read(fd_, buffer, sizeof buffer);
+        if (got <= 0) return false;
+        seen_.append(buffer, std::size_t(got));
+        for (std::size_t end; (end = seen_.find('\n')) != std::string::npos;
+             seen_.erase(0, end + 1)) {
+            const std::string line = seen_.substr(0, end);
+            if (line == "ready") ready_ = true;
+            if (line.rfind("changed ", 0) == 0) changedNs_ = std::atoll(line.c_str() + 8);
+            if (line.rfind("splash ", 0) == 0) splashNs_ = std::atoll(line.c_str() + 7);
+        }
+        return true;
+    }
+    // Whatever is still in the pipe.
+    void drain() {
+        pollfd reader{fd_, POLLIN, 0};
+        while (poll(&reader, 1, 0) > 0 && readLines()) {
+        }
+    }
+    // Milliseconds after `started`; -1 when not seen.
+    double changedMs(Clock::time_point started) const { return since(started, changedNs_); }
+    double splashMs(Clock::time_point started) const { return since(started, splashNs_); }
+
+private:
+    Watcher() = default;
+    static double since(Clock::time_point started, long long ns) {
+        if (ns <= 0) return -1;
+        const long long from =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(started.time_since_epoch())
+                .count();
+        return double(ns - from) / 1e6;
+    }
+
+    pid_t pid_ = 0;
+    int fd_ = -1;
+    std::string seen_;
+    bool ready_ = false;
+    long long changedNs_ = 0;
+    long long splashNs_ = 0;
+};
+
+// Runs `program` in `folder` until it reports its first paint (for a program that reports
+// nothing, until the watcher sees the screen change), lets it settle, reads its peak memory and
+// ends it.
 Sample measure(const Program& program, const fs::path& folder, const std::string& platform,
                int settleMs, bool milestones) {
+    std::optional<Watcher> watcher =
+        platform == "xcb" ? Watcher::start((folder / "brikko.dat").string()) : std::nullopt;
+    if (!watcher && program.onScreenOnly) return {};
     int out[2];
     if (pipe(out) != 0) return {};
     const auto started = Clock::now();
@@ -105,14 +220,27 @@ Sample measure(const Program& program, const fs::path& folder, const std::string
     close(out[1]);
     Sample sample;
     std::string seen;
-    pollfd reader{out[0], POLLIN, 0};
-    while (sample.paintMs < 0) {
+    bool programOpen = true;
+    auto reachedPaint = [&] {
+        if (program.onScreenOnly && watcher) sample.paintMs = watcher->changedMs(started);
+        return sample.paintMs >= 0;
+    };
+    while (!reachedPaint()) {
         const auto waited =
             std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count();
-        if (waited > kPaintTimeoutMs || poll(&reader, 1, int(kPaintTimeoutMs - waited)) <= 0) break;
+        if (waited > kPaintTimeoutMs) break;
+        pollfd readers[2] = {{programOpen ? out[0] : -1, POLLIN, 0},
+                             {watcher ? watcher->fd() : -1, POLLIN, 0}};
+        if (poll(readers, 2, int(kPaintTimeoutMs - waited)) <= 0) break;
+        if (readers[1].revents != 0 && !watcher->readLines()) watcher.reset();
+        if (readers[0].revents == 0) continue;
         char buffer[256];
         const ssize_t got = read(out[0], buffer, sizeof buffer);
-        if (got <= 0) break;
+        if (got <= 0) {
+            programOpen = false;
+            if (!program.onScreenOnly) break;
+            continue;
+        }
         const double now =
             std::chrono::duration<double, std::milli>(Clock::now() - started).count();
         seen.append(buffer, std::size_t(got));
@@ -122,12 +250,21 @@ Sample measure(const Program& program, const fs::path& folder, const std::string
             const std::string line = seen.substr(0, end);
             const std::size_t step = line.find("brikko.startup: step ");
             if (step != std::string::npos) sample.steps.emplace_back(line.substr(step + 21), now);
-            if (line.find("first paint") != std::string::npos) sample.paintMs = now;
+            if (line.find("first paint") != std::string::npos && !program.onScreenOnly)
+                sample.paintMs = now;
         }
     }
     if (sample.paintMs >= 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
         sample.peakMiB = peakResidentMiB(pid);
+        const double before = processorSeconds(pid);
+        std::this_thread::sleep_for(std::chrono::milliseconds(kIdleMs));
+        sample.idlePercent = (processorSeconds(pid) - before) * 100000.0 / kIdleMs;
+    }
+    if (watcher) {
+        watcher->drain();
+        sample.splashMs = watcher->splashMs(started);
+        sample.changedMs = watcher->changedMs(started);
     }
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
@@ -212,6 +349,7 @@ bool measurePlatform(const std::string& platform, const std::string& title,
     for (Program& p : programs) measure(p, folder, platform, 0, milestones);
     for (int i = 0; i < runs; ++i) {
         for (Program& p : programs) {
+            if (p.onScreenOnly && platform != "xcb") continue;
             const Sample s = measure(p, folder, platform, settleMs, milestones);
             if (s.paintMs < 0) {
                 std::printf("  %-14s run %d: no first paint reported\n", p.label.c_str(), i + 1);
@@ -219,6 +357,9 @@ bool measurePlatform(const std::string& platform, const std::string& title,
             }
             p.paintMs.push_back(s.paintMs);
             p.peakMiB.push_back(s.peakMiB);
+            p.idlePercent.push_back(s.idlePercent);
+            if (s.splashMs >= 0) p.splashMs.push_back(s.splashMs);
+            if (s.changedMs >= 0) p.changedMs.push_back(s.changedMs);
             for (const auto& [name, ms] : s.steps) {
                 if (!p.steps.count(name)) p.stepOrder.push_back(name);
                 p.steps[name].push_back(ms);
@@ -228,25 +369,35 @@ bool measurePlatform(const std::string& platform, const std::string& title,
     std::printf("%s, median of %d interleaved runs:\n", title.c_str(), runs);
     const double floorMs = median(programs[0].paintMs);
     const double floorMiB = median(programs[0].peakMiB);
+    const double textMs = median(programs[1].paintMs);
     for (const Program& p : programs) {
+        if (p.paintMs.empty()) continue;
         const double ms = median(p.paintMs);
         const double mib = median(p.peakMiB);
-        std::printf("  %-14s first paint %7.1f ms", p.label.c_str(), ms);
+        std::printf("  %-14s %s %7.1f ms", p.label.c_str(),
+                    p.onScreenOnly ? "on screen  " : "first paint", ms);
         if (&p != &programs[0] && floorMs > 0 && ms > 0)
             std::printf(" = %4.2f x", ms / floorMs);
         else
             std::printf("         ");
+        if (&p != &programs[0] && &p != &programs[1] && textMs > 0 && ms > 0)
+            std::printf(" = %4.2f x text", ms / textMs);
+        else
+            std::printf("            ");
         std::printf("   peak RSS %6.1f MiB", mib);
         if (&p != &programs[0] && floorMiB > 0 && mib > 0)
             std::printf(" = %+5.1f MiB", mib - floorMiB);
-        std::printf("\n");
-    }
-    const double textMs = median(programs[1].paintMs);
-    for (std::size_t i = 2; i < programs.size() && textMs > 0; ++i) {
-        const double ms = median(programs[i].paintMs);
-        if (ms > 0)
-            std::printf("  %-14s %4.2f x the text window's\n", programs[i].label.c_str(),
-                        ms / textMs);
+        else
+            std::printf("            ");
+        std::printf("   idle %4.2f %%\n", median(p.idlePercent));
+        if (!p.changedMs.empty() && !p.onScreenOnly)
+            std::printf("  %-14s first change on the screen %7.1f ms (%zu runs)\n", "",
+                        median(p.changedMs), p.changedMs.size());
+        if (!p.splashMs.empty())
+            std::printf("  %-14s splash on the screen %7.1f ms (%zu of %zu runs), then %5.1f ms "
+                        "to the first paint\n",
+                        "", median(p.splashMs), p.splashMs.size(), p.paintMs.size(),
+                        median(p.paintMs) - median(p.splashMs));
     }
     if (milestones) {
         for (std::size_t i = 2; i < programs.size(); ++i) {
@@ -260,10 +411,16 @@ bool measurePlatform(const std::string& platform, const std::string& title,
     }
     const double gameMs = median(programs[2].paintMs);
     const double gameMiB = median(programs[2].peakMiB);
-    if (floorMs <= 0 || gameMs <= 0) return false;
-    const double ratio = gameMs / floorMs;
-    std::printf("  start-up %.2f x the empty window's (goal %.1f x): %s\n", ratio, kTimeGoal,
+    if (floorMs <= 0 || textMs <= 0 || gameMs <= 0) return false;
+    const double ratio = gameMs / textMs;
+    std::printf("  start-up %.2f x the text window's (goal %.1f x): %s\n", ratio, kTimeGoal,
                 ratio <= kTimeGoal ? "met" : "missed");
+    for (const Program& p : programs) {
+        if (!p.onScreenOnly || p.paintMs.empty()) continue;
+        const double other = median(p.paintMs);
+        std::printf("  start-up %.1f ms against %s's %.1f ms on the screen: %s\n", gameMs,
+                    p.label.c_str(), other, gameMs <= other ? "met" : "missed");
+    }
     std::printf("  memory %+.1f MiB over the empty window's (goal +%.0f MiB): %s\n",
                 gameMiB - floorMiB, kMemoryGoal,
                 gameMiB - floorMiB <= kMemoryGoal ? "met" : "missed");
@@ -272,7 +429,8 @@ bool measurePlatform(const std::string& platform, const std::string& title,
 
 int usage() {
     std::fprintf(stderr, "usage: startup_probe [--runs N] [--platform offscreen|x|both] "
-                         "[--settle SECONDS] [--also LABEL=PROGRAM]... [--milestones]\n");
+                         "[--settle SECONDS] [--also LABEL=PROGRAM]... "
+                         "[--also-screen LABEL=PROGRAM]... [--milestones]\n");
     return 2;
 }
 
@@ -283,9 +441,14 @@ int main(int argc, char** argv) {
     double settleSeconds = 2;
     std::string platforms = "both";
     bool milestones = false;
-    std::vector<Program> programs{{"empty window", EMPTY_WINDOW_PATH, {}, {}, {}, {}, {}},
-                                  {"text window", EMPTY_WINDOW_PATH, {"--text"}, {}, {}, {}, {}},
-                                  {"brikko", BRIKKO_PROGRAM_PATH, {}, {}, {}, {}, {}}};
+    std::vector<Program> programs(3);
+    programs[0].label = "empty window";
+    programs[0].path = EMPTY_WINDOW_PATH;
+    programs[1].label = "text window";
+    programs[1].path = EMPTY_WINDOW_PATH;
+    programs[1].arguments = {"--text"};
+    programs[2].label = "brikko";
+    programs[2].path = BRIKKO_PROGRAM_PATH;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -295,12 +458,15 @@ int main(int argc, char** argv) {
             platforms = argv[++i];
         } else if (arg == "--settle" && hasValue) {
             settleSeconds = std::max(0.0, std::atof(argv[++i]));
-        } else if (arg == "--also" && hasValue) {
+        } else if ((arg == "--also" || arg == "--also-screen") && hasValue) {
             const std::string also = argv[++i];
             const std::size_t eq = also.find('=');
             if (eq == std::string::npos) return usage();
-            programs.push_back(
-                {also.substr(0, eq), fs::absolute(also.substr(eq + 1)), {}, {}, {}, {}, {}});
+            Program other;
+            other.label = also.substr(0, eq);
+            other.path = fs::absolute(also.substr(eq + 1));
+            other.onScreenOnly = arg == "--also-screen";
+            programs.push_back(other);
         } else if (arg == "--milestones") {
             milestones = true;
         } else {
@@ -314,8 +480,9 @@ int main(int argc, char** argv) {
     const fs::path folder = pattern;
     fs::copy_file(BRIKKO_DAT_PATH, folder / "brikko.dat");
     const int settleMs = int(settleSeconds * 1000);
-    std::printf("exec to first paint; peak memory %.1f s after it; audio driver %s\n",
-                settleSeconds,
+    std::printf("exec to first paint; peak memory %.1f s after it, then the processor's use for "
+                "%.1f s (idle); audio driver %s\n",
+                settleSeconds, kIdleMs / 1000.0,
                 std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "dummy");
 
     bool ok = true;

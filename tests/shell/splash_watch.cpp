@@ -1,10 +1,12 @@
-// Watches the middle of an X screen for the splash's picture, taken from a data archive: the
-// start-up test and the start-up probe run it beside the game to learn whether, and when, the
-// splash really reached the screen.
+// Watches an X screen for the splash's picture, taken from a data archive, in its middle, and for
+// the first change anywhere: the start-up test and the start-up probe run it beside a program to
+// learn whether, and when, the splash (or any window of another program) really reached the
+// screen.
 //   splash_watch ARCHIVE [SECONDS]
-// Prints "ready" once it watches, then "splash NANOSECONDS" (CLOCK_MONOTONIC) at the first grab
-// that shows the picture and exits 0; exits 1 when SECONDS (10 unless given) pass without it,
-// 2 when it cannot watch.
+// Prints "ready" once it watches, then "changed NANOSECONDS" (CLOCK_MONOTONIC, at the reply) at
+// the first grab that differs from the screen as it was at the start, and "splash NANOSECONDS"
+// at the first grab that shows the picture. Ends when SECONDS (10 unless given) have passed: 0
+// when the splash was seen, 1 when not, 2 when it cannot watch.
 
 #include <QImage>
 #include <cstdio>
@@ -13,6 +15,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unistd.h>
+#include <vector>
 #include <xcb/xcb.h>
 
 #include "archive/archive.h"
@@ -24,6 +28,8 @@ namespace fs = std::filesystem;
 
 // At least this share of the grabbed pixels equal the picture's.
 constexpr double kMatchShare = 0.95;
+// A change is looked for in every eighth row of the screen: no window is thinner.
+constexpr int kRowStep = 8;
 
 class QuietHost final : public brikko::ArchiveHost {
 public:
@@ -81,10 +87,39 @@ int main(int argc, char** argv) {
     const auto top = std::int16_t((screen->height_in_pixels - height) / 2);
     const long long needed = static_cast<long long>(kMatchShare * width * height);
 
+    // The sampled rows, as they are before the program starts.
+    std::vector<std::vector<std::uint8_t>> baseline;
+    auto grabRows = [&] {
+        std::vector<xcb_get_image_cookie_t> cookies;
+        for (int y = 0; y < screen->height_in_pixels; y += kRowStep)
+            cookies.push_back(xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0,
+                                            std::int16_t(y), screen->width_in_pixels, 1, ~0u));
+        std::vector<std::vector<std::uint8_t>> rows;
+        for (const xcb_get_image_cookie_t& cookie : cookies) {
+            std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> row(
+                xcb_get_image_reply(connection, cookie, nullptr), &std::free);
+            const std::uint8_t* data = row ? xcb_get_image_data(row.get()) : nullptr;
+            rows.emplace_back(data, data ? data + xcb_get_image_data_length(row.get()) : data);
+        }
+        return rows;
+    };
+    baseline = grabRows();
+
     std::printf("ready\n");
     std::fflush(stdout);
+    bool changed = false;
+    bool seen = false;
     const long long deadline = monotonicNs() + static_cast<long long>(seconds * 1e9);
     while (monotonicNs() < deadline) {
+        if (!changed && grabRows() != baseline) {
+            changed = true;
+            std::printf("changed %lld\n", monotonicNs());
+            std::fflush(stdout);
+        }
+        // A grab a millisecond: the display server has the rest of its time for the program
+        // watched.
+        usleep(1000);
+        if (seen) continue;
         std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> image(
             xcb_get_image_reply(connection,
                                 xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root,
@@ -105,13 +140,11 @@ int main(int argc, char** argv) {
                 same += ((pixels[y * width + x] ^ row[x]) & 0xffffffu) == 0;
         }
         if (same >= needed) {
+            seen = true;
             std::printf("splash %lld\n", grabbed);
             std::fflush(stdout);
-            xcb_disconnect(connection);
-            return 0;
         }
     }
     xcb_disconnect(connection);
-    std::printf("no splash\n");
-    return 1;
+    return seen ? 0 : 1;
 }

@@ -63,19 +63,23 @@ void roundTrip(xcb_connection_t* connection) {
 OnScreen waitUntilOnScreen(QWidget& window, int timeoutMs) {
     QElapsedTimer waited;
     waited.start();
+    const QString platform = QGuiApplication::platformName();
     QWindow* handle = window.windowHandle();
     if (!handle) return OnScreen::TimedOut;
-    if (handle->isExposed() || QGuiApplication::platformName() == QLatin1String("offscreen")) {
-        window.repaint();
-        if (!handle->isExposed()) return OnScreen::Shown; // no screen to wait for
-    } else if (!waitForWindowEvent(*handle, QEvent::Expose, timeoutMs)) {
-        return OnScreen::TimedOut; // its exposure paints it
-    }
-    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
-        roundTrip(x11->connection());
+    if (platform == QLatin1String("offscreen")) {
+        window.repaint(); // no screen to wait for
         return OnScreen::Shown;
     }
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    if (handle->isExposed())
+        window.repaint();
+    else if (!waitForWindowEvent(*handle, QEvent::Expose, timeoutMs))
+        return OnScreen::TimedOut; // its exposure paints it
+    if (platform == QLatin1String("xcb")) {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (x11 && x11->connection()) roundTrip(x11->connection());
+        return OnScreen::Shown;
+    }
+    if (platform.startsWith(QLatin1String("wayland"))) {
         // The next update request comes with the frame callback of the commit just made.
         handle->requestUpdate();
         return waitForWindowEvent(*handle, QEvent::UpdateRequest, timeoutMs - waited.elapsed())
