@@ -3,10 +3,11 @@
 // few seconds later, and does the same for an empty Qt window of the same size as the floor. The
 // programs take turns run by run, so a busy machine slows them alike, and the figures are
 // medians. It measures on the offscreen platform and on a virtual X server (Xvfb) with a window
-// manager (openbox), each when it can. On X a watcher grabs the screen through every run (of
+// manager (openbox), each when it can ("both"), and with "all" on a headless Wayland compositor
+// (weston) too. On X a watcher grabs the screen through every run (of
 // every program alike): it tells when the game's splash picture was on the screen, and when
 // anything first changed there.
-//   startup_probe [--runs N] [--platform offscreen|x|both] [--settle SECONDS]
+//   startup_probe [--runs N] [--platform offscreen|x|wayland|both|all] [--settle SECONDS]
 //                 [--also LABEL=PROGRAM]... [--also-screen LABEL=PROGRAM]... [--milestones]
 // --also adds another build of the game to the same run, to compare a change with the program
 // before it. --also-screen adds another program that reports nothing (another falling-block
@@ -64,6 +65,7 @@ struct Sample {
     double paintMs = -1;
     double splashMs = -1;
     double changedMs = -1;
+    int splashInScreenshot = -1; // 1 or 0 when looked for
     double peakMiB = -1;
     double idlePercent = -1;
     std::vector<std::pair<std::string, double>> steps;
@@ -96,6 +98,90 @@ void quiet() {
     dup2(null, STDIN_FILENO);
     dup2(null, STDOUT_FILENO);
     dup2(null, STDERR_FILENO);
+}
+
+// A headless Wayland compositor (weston, drawing with pixman so that it can be screenshot), for
+// as long as the object lives.
+class Weston {
+public:
+    static std::optional<Weston> start() {
+        Weston w;
+        std::string pattern = (fs::temp_directory_path() / "brikko-weston-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) return std::nullopt;
+        w.runtime_ = pattern;
+        w.socket_ = "brikko-probe-" + std::to_string(getpid());
+        w.compositor_ = fork();
+        if (w.compositor_ == 0) {
+            quiet();
+            setenv("XDG_RUNTIME_DIR", w.runtime_.c_str(), 1);
+            const std::string socket = "--socket=" + w.socket_;
+            execlp("weston", "weston", "--backend=headless-backend.so", "--use-pixman", "--debug",
+                   socket.c_str(), "--width=1024", "--height=768", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        for (int i = 0; i < 100 && !fs::exists(w.runtime_ / w.socket_); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!fs::exists(w.runtime_ / w.socket_)) return std::nullopt;
+        setenv("XDG_RUNTIME_DIR", w.runtime_.c_str(), 1);
+        setenv("WAYLAND_DISPLAY", w.socket_.c_str(), 1);
+        return w;
+    }
+
+    Weston(Weston&& other) noexcept
+        : compositor_(std::exchange(other.compositor_, 0)), runtime_(std::move(other.runtime_)),
+          socket_(std::move(other.socket_)) {}
+    Weston& operator=(Weston&&) = delete;
+    ~Weston() {
+        if (compositor_ <= 0) return;
+        kill(compositor_, SIGTERM);
+        waitpid(compositor_, nullptr, 0);
+        unsetenv("WAYLAND_DISPLAY");
+        std::error_code error;
+        fs::remove_all(runtime_, error);
+    }
+
+    const std::string& socket() const { return socket_; }
+
+private:
+    Weston() = default;
+    pid_t compositor_ = 0;
+    fs::path runtime_;
+    std::string socket_;
+};
+
+// Runs a program to its end; its exit status, or -1.
+int runToEnd(const std::vector<std::string>& command, const fs::path& folder) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        quiet();
+        if (chdir(folder.c_str()) != 0) _exit(127);
+        std::vector<char*> argv;
+        for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// Whether the compositor's screen shows the splash's picture now: a screenshot (weston with
+// --debug lets any client take one), looked through by the watcher.
+bool splashInScreenshot(const fs::path& archive) {
+    if (std::strlen(SPLASH_WATCH_PATH) == 0) return false;
+    std::string pattern = (fs::temp_directory_path() / "brikko-shot-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return false;
+    const fs::path shots = pattern;
+    bool seen = false;
+    if (runToEnd({"weston-screenshooter"}, shots) == 0) {
+        for (const fs::directory_entry& shot : fs::directory_iterator(shots))
+            seen = seen ||
+                   runToEnd({SPLASH_WATCH_PATH, archive.string(), "--in", shot.path().string()},
+                            shots) == 0;
+    }
+    fs::remove_all(shots);
+    return seen;
 }
 
 // The screen watcher of one run on X, started before the program and ended with the run. Its
@@ -186,8 +272,12 @@ private:
 // Runs `program` in `folder` until it reports its first paint (for a program that reports
 // nothing, until the watcher sees the screen change), lets it settle, reads its peak memory and
 // ends it.
+//
+// On Wayland the steps are always logged, and the splash counts as on the screen at its step
+// "splash-painted" (the game waits there for the compositor's frame). With `lookAtSplash` the game
+// is stopped at that step while a screenshot is taken, which is looked through for the splash.
 Sample measure(const Program& program, const fs::path& folder, const std::string& platform,
-               int settleMs, bool milestones) {
+               int settleMs, bool milestones, bool lookAtSplash = false) {
     std::optional<Watcher> watcher =
         platform == "xcb" ? Watcher::start((folder / "brikko.dat").string()) : std::nullopt;
     if (!watcher && program.onScreenOnly) return {};
@@ -205,8 +295,9 @@ Sample measure(const Program& program, const fs::path& folder, const std::string
         close(out[1]);
         if (chdir(folder.c_str()) != 0) _exit(127);
         setenv("QT_LOGGING_RULES",
-               milestones ? "brikko.startup.debug=true;brikko.startup.info=true"
-                          : "brikko.startup.info=true",
+               milestones || platform == "wayland"
+                   ? "brikko.startup.debug=true;brikko.startup.info=true"
+                   : "brikko.startup.info=true",
                1);
         setenv("BRIKKO_REPORT_FIRST_PAINT", "1", 1);
         setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
@@ -250,6 +341,14 @@ Sample measure(const Program& program, const fs::path& folder, const std::string
             const std::string line = seen.substr(0, end);
             const std::size_t step = line.find("brikko.startup: step ");
             if (step != std::string::npos) sample.steps.emplace_back(line.substr(step + 21), now);
+            if (platform == "wayland" && line.find("step splash-painted") != std::string::npos) {
+                sample.splashMs = now;
+                if (lookAtSplash) {
+                    kill(pid, SIGSTOP);
+                    sample.splashInScreenshot = splashInScreenshot(folder / "brikko.dat") ? 1 : 0;
+                    kill(pid, SIGCONT);
+                }
+            }
             if (line.find("first paint") != std::string::npos && !program.onScreenOnly)
                 sample.paintMs = now;
         }
@@ -366,6 +465,16 @@ bool measurePlatform(const std::string& platform, const std::string& title,
             }
         }
     }
+    std::vector<std::string> screenshots;
+    if (platform == "wayland") {
+        for (std::size_t i = 2; i < programs.size(); ++i) {
+            if (programs[i].onScreenOnly) continue;
+            const Sample s = measure(programs[i], folder, platform, 0, milestones, true);
+            screenshots.push_back(programs[i].label + (s.splashInScreenshot == 1   ? ": shown"
+                                                       : s.splashInScreenshot == 0 ? ": not shown"
+                                                                                   : ": no step"));
+        }
+    }
     std::printf("%s, median of %d interleaved runs:\n", title.c_str(), runs);
     const double floorMs = median(programs[0].paintMs);
     const double floorMiB = median(programs[0].peakMiB);
@@ -399,6 +508,11 @@ bool measurePlatform(const std::string& platform, const std::string& title,
                         "", median(p.splashMs), p.splashMs.size(), p.paintMs.size(),
                         median(p.paintMs) - median(p.splashMs));
     }
+    if (!screenshots.empty()) {
+        std::printf("  the splash in a screenshot taken at its step, the game stopped:");
+        for (const std::string& seen : screenshots) std::printf(" %s;", seen.c_str());
+        std::printf("\n");
+    }
     if (milestones) {
         for (std::size_t i = 2; i < programs.size(); ++i) {
             const Program& p = programs[i];
@@ -428,9 +542,10 @@ bool measurePlatform(const std::string& platform, const std::string& title,
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: startup_probe [--runs N] [--platform offscreen|x|both] "
-                         "[--settle SECONDS] [--also LABEL=PROGRAM]... "
-                         "[--also-screen LABEL=PROGRAM]... [--milestones]\n");
+    std::fprintf(stderr,
+                 "usage: startup_probe [--runs N] [--platform offscreen|x|wayland|both|all] "
+                 "[--settle SECONDS] [--also LABEL=PROGRAM]... "
+                 "[--also-screen LABEL=PROGRAM]... [--milestones]\n");
     return 2;
 }
 
@@ -473,7 +588,9 @@ int main(int argc, char** argv) {
             return usage();
         }
     }
-    if (platforms != "offscreen" && platforms != "x" && platforms != "both") return usage();
+    if (platforms != "offscreen" && platforms != "x" && platforms != "wayland" &&
+        platforms != "both" && platforms != "all")
+        return usage();
 
     std::string pattern = (fs::temp_directory_path() / "brikko-startup-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return 1;
@@ -486,18 +603,28 @@ int main(int argc, char** argv) {
                 std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "dummy");
 
     bool ok = true;
-    if (platforms != "x")
+    if (platforms == "offscreen" || platforms == "both" || platforms == "all")
         ok = measurePlatform("offscreen", "offscreen platform", programs, folder, runs, settleMs,
                              milestones) &&
              ok;
-    if (platforms != "offscreen") {
+    if (platforms == "wayland" || platforms == "all") {
+        if (std::optional<Weston> weston = Weston::start()) {
+            ok = measurePlatform("wayland", "Wayland (weston, headless, " + weston->socket() + ")",
+                                 programs, folder, runs, settleMs, milestones) &&
+                 ok;
+        } else {
+            std::printf("Wayland: not measured (needs weston)\n");
+            ok = platforms == "all" && ok;
+        }
+    }
+    if (platforms == "x" || platforms == "both" || platforms == "all") {
         if (std::optional<XServer> x = XServer::start()) {
             ok = measurePlatform("xcb", "X server (Xvfb " + x->display() + " + openbox)", programs,
                                  folder, runs, settleMs, milestones) &&
                  ok;
         } else {
             std::printf("X server: not measured (needs Xvfb and openbox)\n");
-            ok = platforms == "both" && ok;
+            ok = platforms != "x" && ok;
         }
     }
     fs::remove_all(folder);

@@ -104,11 +104,12 @@ int runProgram(const ProgramHooks& hooks) {
         // Started once the splash picture is in, so that its loading of the image plugins does
         // not wait for the audio libraries.
         if (!hooks.players) sound.emplace();
-        fmMain->showPainted();
-        startupMark("splash-painted");
-
+        // The game window's controls are made while the window manager maps the splash.
+        fmMain->showCentred();
         shell = std::make_unique<GameShell>(extract, settings, players);
         startupMark("game-window-made");
+        fmMain->waitOnScreen();
+        startupMark("splash-painted");
         shell->fmGame().usePreferences(&preferences);
         shell->FormCreate(TfmGame::PlayersOpen::AfterFirstPaint);
         // The dialogs' and message boxes' font; the first of them comes after the first paint.

@@ -39,11 +39,19 @@ void TfmMain::FormCreate(const EntryExtractor& extract) {
 }
 
 void TfmMain::showPainted() {
+    showCentred();
+    waitOnScreen();
+}
+
+void TfmMain::showCentred() {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
         move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
     }
     show();
+}
+
+void TfmMain::waitOnScreen() {
     // The event loop does not run yet: the window manager maps the window and its exposure
     // paints it; the picture reaches the screen before the long creation of the game window.
     const OnScreen shown = waitUntilOnScreen(*this, kOnScreenWaitMs);

@@ -22,8 +22,12 @@ public:
     // Sizes the window and loads SplashPicture from "Main.bmp". Raises the extraction's IoError.
     void FormCreate(const EntryExtractor& extract);
     // Shows the window and waits until its picture is on the screen (a moment at most), before
-    // any event loop runs.
+    // any event loop runs: showCentred, then waitOnScreen.
     void showPainted();
+    // Asks for the window, centred on the screen.
+    void showCentred();
+    // Waits until the shown window is mapped, painted and its picture taken by the display.
+    void waitOnScreen();
 
     void pbMainPaint(class QPainter& painter) const;
     const QImage& SplashPicture() const { return splashPicture_; }

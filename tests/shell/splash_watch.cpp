@@ -3,12 +3,16 @@
 // learn whether, and when, the splash (or any window of another program) really reached the
 // screen.
 //   splash_watch ARCHIVE [SECONDS]
+//   splash_watch ARCHIVE --in SCREENSHOT
 // Prints "ready" once it watches, then "changed NANOSECONDS" (CLOCK_MONOTONIC, at the reply) at
 // the first grab that differs from the screen as it was at the start, and "splash NANOSECONDS"
 // at the first grab that shows the picture. Ends when SECONDS (10 unless given) have passed: 0
-// when the splash was seen, 1 when not, 2 when it cannot watch.
+// when the splash was seen, 1 when not, 2 when it cannot watch. With --in it looks for the
+// picture anywhere in a screenshot (a Wayland compositor's, which places windows itself) and
+// prints "splash X Y" (0) or "no splash" (1).
 
 #include <QImage>
+#include <QPoint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -56,6 +60,47 @@ QImage splashPicture(const fs::path& archivePath) {
     return picture;
 }
 
+// Whether `picture` shows whole in `screen` at `at`, at kMatchShare of its pixels.
+bool showsAt(const QImage& screen, const QImage& picture, QPoint at) {
+    const long long needed =
+        static_cast<long long>(kMatchShare * picture.width() * picture.height());
+    long long differ = 0;
+    const long long allowed = static_cast<long long>(picture.width()) * picture.height() - needed;
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* want = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        const auto* got = reinterpret_cast<const QRgb*>(screen.constScanLine(at.y() + y)) + at.x();
+        for (int x = 0; x < picture.width(); ++x)
+            if (((want[x] ^ got[x]) & 0xffffffu) != 0 && ++differ > allowed) return false;
+    }
+    return true;
+}
+
+int findIn(const QImage& picture, const char* screenshot) {
+    const QImage screen =
+        QImage(QString::fromLocal8Bit(screenshot)).convertToFormat(QImage::Format_RGB32);
+    if (screen.isNull()) {
+        std::fprintf(stderr, "splash_watch: cannot read %s\n", screenshot);
+        return 2;
+    }
+    // A few pixels across the picture first: most places fail on them at once.
+    auto likely = [&](int x, int y) {
+        int same = 0;
+        for (int i = 1; i <= 16; ++i) {
+            const int px = picture.width() * i / 17, py = picture.height() * ((i * 7) % 17) / 17;
+            same += ((picture.pixel(px, py) ^ screen.pixel(x + px, y + py)) & 0xffffffu) == 0;
+        }
+        return same >= 12;
+    };
+    for (int y = 0; y + picture.height() <= screen.height(); ++y)
+        for (int x = 0; x + picture.width() <= screen.width(); ++x)
+            if (likely(x, y) && showsAt(screen, picture, QPoint(x, y))) {
+                std::printf("splash %d %d\n", x, y);
+                return 0;
+            }
+    std::printf("no splash\n");
+    return 1;
+}
+
 long long monotonicNs() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -66,15 +111,16 @@ long long monotonicNs() {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: splash_watch ARCHIVE [SECONDS]\n");
+        std::fprintf(stderr, "usage: splash_watch ARCHIVE [SECONDS | --in SCREENSHOT]\n");
         return 2;
     }
-    const double seconds = argc > 2 ? std::atof(argv[2]) : 10.0;
     const QImage picture = splashPicture(argv[1]);
     if (picture.isNull()) {
         std::fprintf(stderr, "splash_watch: no splash picture in %s\n", argv[1]);
         return 2;
     }
+    if (argc > 3 && std::string(argv[2]) == "--in") return findIn(picture, argv[3]);
+    const double seconds = argc > 2 ? std::atof(argv[2]) : 10.0;
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(connection)) {
         std::fprintf(stderr, "splash_watch: no X display\n");
