@@ -38,11 +38,6 @@ void TfmMain::FormCreate(const EntryExtractor& extract) {
     if (ratio > 1) splashPicture_ = splashPictureAtRatio(splashPicture_, ratio, extract);
 }
 
-void TfmMain::showPainted() {
-    showCentred();
-    waitOnScreen();
-}
-
 void TfmMain::showCentred() {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();

@@ -21,12 +21,10 @@ public:
 
     // Sizes the window and loads SplashPicture from "Main.bmp". Raises the extraction's IoError.
     void FormCreate(const EntryExtractor& extract);
-    // Shows the window and waits until its picture is on the screen (a moment at most), before
-    // any event loop runs: showCentred, then waitOnScreen.
-    void showPainted();
     // Asks for the window, centred on the screen.
     void showCentred();
-    // Waits until the shown window is mapped, painted and its picture taken by the display.
+    // Waits until the shown window is mapped, painted and its picture taken by the display (a
+    // moment at most), before any event loop runs; the game window is made meanwhile.
     void waitOnScreen();
 
     void pbMainPaint(class QPainter& painter) const;
