@@ -59,7 +59,8 @@ public:
     }
     ~FakeBus() {
         if (thread_.joinable()) {
-            ::write(stop_[1], "x", 1);
+            // Without the stop byte the thread would never end.
+            if (::write(stop_[1], "x", 1) != 1) std::abort();
             thread_.join();
         }
         for (int fd : queued_) ::close(fd);
@@ -79,7 +80,8 @@ private:
                 char buffer[64];
                 if (::read(fds[i].fd, buffer, sizeof buffer) > 0 && answer) {
                     static constexpr char kReply[] = "REJECTED EXTERNAL\r\n";
-                    ::write(fds[i].fd, kReply, sizeof kReply - 1);
+                    EXPECT_EQ(::write(fds[i].fd, kReply, sizeof kReply - 1),
+                              ssize_t(sizeof kReply - 1));
                 }
                 fds[i].events = 0; // one read is all this test needs
             }

@@ -50,7 +50,8 @@ public:
     }
     ~SilentBus() {
         if (thread_.joinable()) {
-            ::write(stop_[1], "x", 1);
+            // Without the stop byte the thread would never end.
+            if (::write(stop_[1], "x", 1) != 1) std::abort();
             thread_.join();
         }
         for (int fd : {listener_, stop_[0], stop_[1]})
