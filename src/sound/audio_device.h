@@ -5,15 +5,19 @@
 // While nothing has sounded for a while (no channel plays, the music is silent) the stream is
 // let go, so that an idle game costs the processor nothing; the next play opens it again on a
 // thread of the device's own and returns at once.
+//
+// Every call into SDL's audio (its start, each opening and closing of the stream, its end) is
+// made on that thread, as SDL's start can wait as long as a sound server takes to answer: half
+// a minute for one that accepts the connection and then says nothing. open() waits for it only
+// a while (kStartWait); past that the device is open on the format it asks for and silent, and
+// the stream comes when SDL's start is done.
 
 #include "sound/mixer.h"
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 
@@ -44,6 +48,11 @@ public:
     // how often a lost one is tried again while something wants to sound.
     static constexpr std::chrono::milliseconds kLostCheck{250};
     static constexpr std::chrono::milliseconds kLostRetry{500};
+    // How long open() waits for SDL's audio start, and close() for the device's thread to let
+    // the stream and SDL's audio go. A start that takes longer leaves the device silent until
+    // it is done; a thread that takes longer is left to end on its own.
+    static constexpr std::chrono::milliseconds kStartWait{2000};
+    static constexpr std::chrono::milliseconds kCloseWait{2000};
 
     // Where the stream is: running, being let go, or gone.
     enum class Stream { Running, Closing, Closed };
@@ -55,7 +64,10 @@ public:
 
     // Opens the device with mixer channels 0 .. effectChannels-1 for the wave players. Returns
     // false and keeps the reason in error() when there is no usable audio output. Only one
-    // device can be open in the process at a time.
+    // device can be open in the process at a time (until the thread of the last one has ended).
+    // When SDL's audio start has not answered within kStartWait, the device opens all the same
+    // with startedLate() true: silent until the start is done, then as if its stream had been
+    // lost (tried again while something sounds, should that start have failed).
     bool open(int effectChannels);
     // Stops every channel and closes the device; nothing happens when it is not open.
     void close();
@@ -63,6 +75,8 @@ public:
     // Open from open() to close(), whether the stream runs or has been let go while idle.
     bool isOpen() const { return open_; }
     const std::string& error() const { return error_; }
+    // The last open() did not wait for SDL's audio start to answer.
+    bool startedLate() const { return startedLate_; }
 
     // The format the mixer runs at, valid while open: 16-bit samples at this rate, interleaved
     // with this many channels.
@@ -87,38 +101,32 @@ public:
     void setOutputTap(OutputTap* tap);
 
 private:
-    static void fill(void* self, std::uint8_t* stream, int len);
-    // Opens the SDL stream with the format of the first opening; 0 when that fails. After a
-    // lost output SDL's audio is started anew first, as its connection to a sound server that
-    // died is not made again otherwise.
-    std::uint32_t reopenStream(bool afterLoss);
-    bool wantsSound() const;
-    void keep();
+    // What the device shares with its keeper thread and the audio thread. It outlives the
+    // device when close() stops waiting for a keeper that hangs in SDL.
+    struct Shared;
+
+    static void fill(void* shared, std::uint8_t* stream, int len);
+    // SDL's audio start and the first stream, in the format the hardware likes best.
+    static void start(Shared& shared);
+    // Opens the SDL stream in the device's format; 0 when that fails. After a lost output SDL's
+    // audio is started anew first, as its connection to a sound server that died is not made
+    // again otherwise.
+    static std::uint32_t reopenStream(Shared& shared, bool afterLoss);
+    static bool wantsSound(const Shared& shared);
+    static void keep(std::shared_ptr<Shared> shared);
     static std::int64_t now();
 
     bool open_ = false;
+    bool startedLate_ = false;
     std::string error_;
     int frequency_ = 0;
     int outputChannels_ = 0;
     int effectChannels_ = 0;
-    int bufferFrames_ = kBufferFrames;
     std::unique_ptr<Mixer> mixer_;
-
-    // The stream and its keeper, which lets it go when idle and opens it again when wanted.
-    mutable std::mutex streamMutex_;
-    std::condition_variable keeperWake_;
-    std::uint32_t stream_ = 0; // the SDL device, 0 once let go
-    bool closing_ = false;     // stream_ is being closed
-    bool wanted_ = false;      // a play wants the stream back
-    bool lost_ = false;        // the output went away under the stream: SDL's audio restarts
-    bool audioUp_ = false;     // SDL's audio subsystem is initialized
-    bool quit_ = false;
-    std::chrono::milliseconds hold_ = kIdleHold;
+    std::shared_ptr<Shared> shared_; // while open
     std::thread keeper_;
-    // Steady-clock nanoseconds of the last sound mixed or the last wake.
-    std::atomic<std::int64_t> lastActivity_{0};
-
-    std::mutex tapMutex_;
+    // Kept for the next open while closed.
+    std::chrono::milliseconds hold_ = kIdleHold;
     OutputTap* tap_ = nullptr;
 };
 

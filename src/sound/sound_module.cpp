@@ -22,6 +22,13 @@ public:
             return;
         }
         const AudioDevice& device = sound_.device();
+        if (device.startedLate()) {
+            log->failed(ModuleLog::Topic::Sound,
+                        "The sound server has not answered within " +
+                            std::to_string(AudioDevice::kStartWait.count()) +
+                            " ms: no sound until it does");
+            return;
+        }
         log->detail(ModuleLog::Topic::Sound,
                     "Audio device open: " + std::to_string(device.frequency()) + " Hz, " +
                         std::to_string(device.outputChannels()) + " channels");

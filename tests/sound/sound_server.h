@@ -11,6 +11,7 @@
 #include <pulse/simple.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -138,6 +140,8 @@ public:
 
     const std::string& why() const { return why_; }
     std::string socket() const { return (root_ / "run/pulse/native").string(); }
+    // PipeWire's own socket, where its clients (SDL's PipeWire driver among them) connect.
+    std::string pipeWireSocket() const { return (root_ / "run/pipewire-0").string(); }
     std::string serverAddress() const { return "unix:" + socket(); }
     std::filesystem::path log() const { return root_ / "server.log"; }
 
@@ -211,6 +215,97 @@ private:
     std::filesystem::path root_;
     std::vector<pid_t> server_;  // the server's own processes
     std::vector<pid_t> helpers_; // the private session bus PipeWire's session manager wants
+    std::string why_;
+};
+
+// A sound server that takes every connection and never answers: a server that hangs. It listens
+// on a unix socket at `path` (the PulseAudio socket, or PipeWire's own) and keeps each client's
+// connection open, reading what the client sends, until stop().
+class SilentServer {
+public:
+    explicit SilentServer(std::string path) : path_(std::move(path)) {}
+    ~SilentServer() { stop(); }
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+
+    // False, with the reason in why(), when the socket cannot be made.
+    bool start() {
+        std::filesystem::create_directories(std::filesystem::path(path_).parent_path());
+        std::filesystem::remove(path_);
+        listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (listener_ < 0 || path_.size() >= sizeof address.sun_path) return fail("socket");
+        std::memcpy(address.sun_path, path_.c_str(), path_.size() + 1);
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(listener_, 16) != 0)
+            return fail("bind");
+        ::pipe2(stopPipe_, O_CLOEXEC);
+        running_ = true;
+        thread_ = std::thread([this] { serve(); });
+        return true;
+    }
+    // Closes the socket and every connection: the clients see the server go.
+    void stop() {
+        if (running_) {
+            running_ = false;
+            const char byte = 0;
+            (void)::write(stopPipe_[1], &byte, 1);
+            thread_.join();
+        }
+        for (int fd : {listener_, stopPipe_[0], stopPipe_[1]})
+            if (fd >= 0) ::close(fd);
+        listener_ = stopPipe_[0] = stopPipe_[1] = -1;
+        std::error_code ec;
+        std::filesystem::remove(path_, ec);
+    }
+
+    // Clients that have connected so far, and those of them still connected (waiting for an
+    // answer that never comes).
+    int connected() const { return connected_; }
+    int waiting() const { return waiting_; }
+    const std::string& why() const { return why_; }
+
+private:
+    bool fail(const char* what) {
+        why_ = std::string(what) + " " + path_ + ": " + std::strerror(errno);
+        return false;
+    }
+
+    void serve() {
+        std::vector<int> clients;
+        while (running_) {
+            std::vector<pollfd> fds{{stopPipe_[0], POLLIN, 0}, {listener_, POLLIN, 0}};
+            for (int client : clients) fds.push_back({client, POLLIN, 0});
+            if (::poll(fds.data(), fds.size(), -1) < 0) continue;
+            if (fds[0].revents != 0) break;
+            if (fds[1].revents & POLLIN) {
+                const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+                if (client >= 0) {
+                    clients.push_back(client);
+                    ++connected_;
+                }
+            }
+            for (std::size_t i = 2; i < fds.size(); ++i) {
+                if (fds[i].revents == 0) continue;
+                char buffer[4096];
+                if (::read(fds[i].fd, buffer, sizeof buffer) > 0) continue;
+                ::close(fds[i].fd); // the client gave up
+                clients.erase(std::find(clients.begin(), clients.end(), fds[i].fd));
+            }
+            waiting_ = int(clients.size());
+        }
+        for (int client : clients) ::close(client);
+        waiting_ = 0;
+    }
+
+    std::string path_;
+    int listener_ = -1;
+    int stopPipe_[2] = {-1, -1};
+    std::thread thread_;
+    std::atomic<bool> running_{false};
+    std::atomic<int> connected_{0};
+    std::atomic<int> waiting_{0};
     std::string why_;
 };
 

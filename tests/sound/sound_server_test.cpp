@@ -174,6 +174,111 @@ TEST(NoSoundServer, TheDeviceDoesNotOpenAndThePlayersSaySo) {
     }
 }
 
+// A server that takes the connection and then says nothing, where SDL looks for it: at the
+// PulseAudio socket (where PipeWire's PulseAudio service listens on a desktop), and at
+// PipeWire's own socket for SDL's PipeWire driver (not SDL's own choice while ALSA is there).
+// Once it goes, a real server of that kind can take its place.
+struct SilentCase {
+    const char* name;
+    SoundServer::Kind server;
+    const char* driver; // SDL_AUDIODRIVER, or null for SDL's own choice
+    bool pipeWireSocket;
+};
+constexpr SilentCase kPulseAudioSocket{"PulseAudio", SoundServer::Kind::PulseAudio, nullptr, false};
+constexpr SilentCase kPipeWirePulseSocket{"PipeWire", SoundServer::Kind::PipeWire, nullptr, false};
+// SDL's PipeWire driver does not come back from a server that hung, even once it has gone.
+constexpr SilentCase kPipeWireSocket{"PipeWireDriver", SoundServer::Kind::PipeWire, "pipewire",
+                                     true};
+
+void PrintTo(const SilentCase& silent, std::ostream* out) {
+    *out << silent.name;
+}
+
+class SilentServerTest : public ::testing::TestWithParam<SilentCase> {
+protected:
+    void SetUp() override {
+        server_ = std::make_unique<SoundServer>(GetParam().server);
+        if (GetParam().driver != nullptr) ::setenv("SDL_AUDIODRIVER", GetParam().driver, 1);
+        silent_ = std::make_unique<testing::SilentServer>(
+            GetParam().pipeWireSocket ? server_->pipeWireSocket() : server_->socket());
+        ASSERT_TRUE(silent_->start()) << silent_->why();
+        testing::writeBytes("effect.wav", testing::waveFile(50, 44100, 500));
+    }
+    void TearDown() override {
+        sound_.reset();
+        silent_.reset();
+        ::unsetenv("SDL_AUDIODRIVER");
+    }
+
+    // Opens the sound system while the server hangs, and its effect.
+    void openSilent() {
+        sound_ = std::make_unique<SoundSystem>(synths_);
+        ASSERT_GE(silent_->connected(), 1) << "SDL never asked the server";
+        EXPECT_GE(silent_->waiting(), 1) << "the open waited until SDL gave up on the server";
+        ASSERT_TRUE(sound_->deviceOpen()) << sound_->deviceError();
+        EXPECT_TRUE(sound_->device().startedLate());
+        effect().SetFileName("effect.wav");
+        effect().Open(); // the game's players open as with sound
+    }
+    MediaPlayer& effect() { return sound_->player(PlayerId::mpBoom); }
+
+    testing::TempDir dir_;
+    std::unique_ptr<SoundServer> server_;
+    std::unique_ptr<testing::SilentServer> silent_;
+    LinkedSynthMaker synths_;
+    std::unique_ptr<SoundSystem> sound_;
+};
+
+TEST_P(SilentServerTest, TheDeviceOpensAndClosesWhileTheServerHangs) {
+    ASSERT_NO_FATAL_FAILURE(openSilent());
+    effect().Play();
+    EXPECT_TRUE(sound_->deviceOpen());
+    sound_.reset();
+    EXPECT_GE(silent_->waiting(), 1) << "the close waited until SDL gave up on the server";
+    // SDL's audio is still starting on the old device's thread: no second device beside it.
+    AudioDevice device;
+    EXPECT_FALSE(device.open(1));
+}
+
+// Where SDL comes back from it, the server that hung is not the game's last word.
+class SilentServerGoesTest : public SilentServerTest {};
+
+TEST_P(SilentServerGoesTest, TheGameIsHeardOnceARealServerTakesOver) {
+    ASSERT_NO_FATAL_FAILURE(openSilent());
+    effect().Play();
+    silent_->stop();
+    if (!server_->start()) GTEST_SKIP() << server_->why();
+    MonitorRecorder recorder;
+    ASSERT_TRUE(recorder.start(server_->serverAddress())) << recorder.error();
+    bool heard = false;
+    for (int i = 0; i < 40 && !heard; ++i) {
+        const auto played = Clock::now();
+        effect().Rewind();
+        effect().Play();
+        heard = waitFor([&] { return recorder.onset(played).has_value(); }, 250ms);
+    }
+    EXPECT_TRUE(heard) << "not heard after a real server took over";
+}
+
+TEST_P(SilentServerGoesTest, AClosedDevicesStartEndsOnceTheServerGoes) {
+    ASSERT_NO_FATAL_FAILURE(openSilent());
+    sound_.reset();
+    silent_->stop();
+    AudioDevice device;
+    EXPECT_TRUE(waitFor(
+        [&] { return device.open(1) || device.error() != "The audio device is already in use"; },
+        60s))
+        << "the old device's thread never ended";
+}
+
+const auto silentName = [](const auto& info) { return std::string(info.param.name); };
+INSTANTIATE_TEST_SUITE_P(Servers, SilentServerTest,
+                         ::testing::Values(kPulseAudioSocket, kPipeWirePulseSocket,
+                                           kPipeWireSocket),
+                         silentName);
+INSTANTIATE_TEST_SUITE_P(Servers, SilentServerGoesTest,
+                         ::testing::Values(kPulseAudioSocket, kPipeWirePulseSocket), silentName);
+
 INSTANTIATE_TEST_SUITE_P(Servers, SoundServerTest,
                          ::testing::Values(SoundServer::Kind::PulseAudio,
                                            SoundServer::Kind::PipeWire),
