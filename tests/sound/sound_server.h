@@ -240,7 +240,7 @@ public:
         if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
             ::listen(listener_, 16) != 0)
             return fail("bind");
-        ::pipe2(stopPipe_, O_CLOEXEC);
+        if (::pipe2(stopPipe_, O_CLOEXEC) != 0) return fail("pipe for");
         running_ = true;
         thread_ = std::thread([this] { serve(); });
         return true;
@@ -250,7 +250,8 @@ public:
         if (running_) {
             running_ = false;
             const char byte = 0;
-            (void)::write(stopPipe_[1], &byte, 1);
+            while (::write(stopPipe_[1], &byte, 1) < 0 && errno == EINTR) {
+            }
             thread_.join();
         }
         for (int fd : {listener_, stopPipe_[0], stopPipe_[1]})
