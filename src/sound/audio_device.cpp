@@ -71,6 +71,15 @@ bool AudioDevice::open(int effectChannels) {
     }
     // SDL would otherwise install handlers that swallow SIGINT and SIGTERM.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // SDL's audio start brings up its events first, which adds to SDL's list of hints; done
+    // here, that is over before anyone else calls SDL (the wave players read the hints), even
+    // while the rest of the start keeps the keeper waiting.
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
+        error_ = SDL_GetError();
+        deviceInUse = false;
+        return false;
+    }
+    eventsUp_ = true;
     auto shared = std::make_shared<Shared>();
     shared->hold = hold_;
     shared->tap = tap_;
@@ -79,6 +88,7 @@ bool AudioDevice::open(int effectChannels) {
         keeper_ = std::thread(&AudioDevice::keep, shared);
     } catch (const std::system_error& e) {
         error_ = e.what();
+        quitEvents();
         deviceInUse = false;
         return false;
     }
@@ -91,6 +101,7 @@ bool AudioDevice::open(int effectChannels) {
         error_ = shared->startError.empty() ? "SDL gave no reason" : shared->startError;
         lock.unlock();
         keeper_.join();
+        quitEvents();
         return false;
     }
     frequency_ = shared->frequency;
@@ -124,13 +135,21 @@ void AudioDevice::close() {
     }
     // A keeper still inside SDL (a sound server that does not answer) touches nothing of the
     // device's once it comes back, and ends on its own.
-    if (ended)
+    if (ended) {
         keeper_.join();
-    else
-        keeper_.detach();
+        quitEvents();
+    } else {
+        keeper_.detach(); // SDL's events stay for it
+        eventsUp_ = false;
+    }
     for (int channel = 0; channel < mixer_->channels(); ++channel) mixer_->stop(channel);
     shared_.reset();
     open_ = false;
+}
+
+void AudioDevice::quitEvents() {
+    if (eventsUp_) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    eventsUp_ = false;
 }
 
 void AudioDevice::wake() {

@@ -115,9 +115,11 @@ private:
     static bool wantsSound(const Shared& shared);
     static void keep(std::shared_ptr<Shared> shared);
     static std::int64_t now();
+    void quitEvents();
 
     bool open_ = false;
     bool startedLate_ = false;
+    bool eventsUp_ = false; // SDL's events, brought up by open()
     std::string error_;
     int frequency_ = 0;
     int outputChannels_ = 0;
