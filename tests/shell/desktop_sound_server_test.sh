@@ -12,6 +12,7 @@ set -euo pipefail
 program=$1 archive=$2 server_run=$3 case=$4 argument=${5:-}
 
 source "$(dirname "${BASH_SOURCE[0]}")/desktop_lib.sh"
+trap 'echo "FAIL ($case${argument:+ $argument}): line $LINENO: $BASH_COMMAND" >&2' ERR
 
 folder=$tmp/data
 sound=$tmp/sound
@@ -51,8 +52,8 @@ recorded() { echo $(($(stat -c %s "$sound/monitor.raw") / 2)); }
 
 # peak FROM [COUNT]: the loudest sample of the recording from sample FROM on.
 peak() {
-  tail -c +$(($1 * 2 + 1)) "$sound/monitor.raw" | head -c $((${2:-100000000} * 2)) |
-    od -An -v -td2 -w2 | awk '{ v = $1 < 0 ? -$1 : $1; if (v > m) m = v } END { print m + 0 }'
+  od -An -v -td2 -w2 -j $(($1 * 2)) ${2:+-N $(($2 * 2))} "$sound/monitor.raw" |
+    awk '{ v = $1 < 0 ? -$1 : $1; if (v > m) m = v } END { print m + 0 }'
 }
 
 # heard_since FROM WHAT: something loud is recorded from sample FROM on, within 5 s.
