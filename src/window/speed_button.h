@@ -9,16 +9,19 @@
 #include <array>
 #include <map>
 
+#include "window/picture_ratio.h"
+
 namespace brikko {
 
 // A button's glyph: the resource split into its two images (normal left, disabled right), the
 // colour of each image's bottom-left pixel made transparent. Drawn at the whole device pixel
-// ratios 1 to 4, from the resource's renditions ("glyph-new@2x.png") where they exist, else
-// enlarged pixel by pixel. Each ratio is made the first time it is drawn: a screen asks for one.
+// ratios 1 to kMaxRatio (a screen's times the zoom), from the resource's renditions
+// ("glyph-new@2x.png") where they exist, else enlarged pixel by pixel. Each ratio is made the
+// first time it is drawn: a screen asks for one.
 class Glyph {
 public:
     // The highest ratio drawn; beyond it the painter stretches this one.
-    static constexpr int kMaxRatio = 4;
+    static constexpr int kMaxRatio = kMaxPictureRatio;
 
     Glyph() = default;
     // Reads the resource's 1x drawing; a null glyph when it is missing.

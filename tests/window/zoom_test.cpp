@@ -17,6 +17,7 @@
 
 #include "platform/qt/zoom.h"
 #include "shell/new_game_dialog.h"
+#include "shell/splash_window.h"
 #include "window/picture_ratio.h"
 #include "window/window_fixture.h"
 #include "window/window_layout.h"
@@ -149,6 +150,47 @@ TEST(Zoom, WindowDialogsAndArtAtEveryLevelOnEveryScreen) {
         EXPECT_EQ(dialog.size(), c.dialog);
         EXPECT_DOUBLE_EQ(play->font().pointSizeF(), oneXFont.pointSizeF() * zoom);
         dialog.hide();
+    }
+}
+
+// A button's glyph at a zoom comes from its drawing at the ratio the screen and the zoom ask
+// for, pixel for pixel, or that drawing enlarged by whole pixels where the ratio is a multiple.
+TEST(Zoom, GlyphsComeFromTheirDrawingOfTheRatio) {
+    struct Case {
+        int percent;
+        QPoint screen;
+        const char* drawing; // the resource
+        int enlarged;        // device pixels per pixel of the drawing
+    };
+    const Case cases[] = {
+        {200, kOnRatio1, ":/brikko/glyph-new@2x.png", 1},
+        {300, kOnRatio1, ":/brikko/glyph-new@3x.png", 1},
+        {150, kOnRatio2, ":/brikko/glyph-new@3x.png", 1},
+        {300, kOnRatio2, ":/brikko/glyph-new@3x.png", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.percent) + " " + c.drawing);
+        ZoomedWindow fixture(c.screen, c.percent);
+        TfmGame& window = fixture.make();
+        const QImage drawing =
+            QImage(QString::fromLatin1(c.drawing)).convertToFormat(QImage::Format_RGB32);
+        const int side = drawing.height(); // one of the two images side by side
+        ASSERT_GT(side, 18);
+        const QImage shot = testing::speedButton(window, "sbNewGame")
+                                ->grab()
+                                .toImage()
+                                .convertToFormat(QImage::Format_RGB32);
+        // the glyph centred in the button's 1x pixels, at the zoom, in device pixels
+        const int origin = (25 - 18) / 2 * side / 18 * c.enlarged;
+        int compared = 0;
+        for (int y = 0; y < side * c.enlarged; ++y)
+            for (int x = 0; x < side * c.enlarged; ++x) {
+                const QRgb pixel = drawing.pixel(x / c.enlarged, y / c.enlarged);
+                if (pixel == qRgb(0, 0, 0)) continue; // the transparent colour
+                EXPECT_EQ(shot.pixel(origin + x, origin + y), pixel) << x << "," << y;
+                ++compared;
+            }
+        EXPECT_GT(compared, 100);
     }
 }
 
@@ -321,6 +363,28 @@ TEST(Zoom, TheTitleMenuZoomsByKeyboard) {
     EXPECT_EQ(window.zoomPercent(), 300);
     EXPECT_EQ(window.size(), QSize(753, 1020));
     EXPECT_EQ(fixture.stored.value(Preference::Zoom), 300);
+}
+
+// The splash, made after the choice is read, is shown at the zoom with its picture at the ratio.
+TEST(Zoom, TheSplashIsShownAtTheZoom) {
+    struct Case {
+        int percent;
+        QSize size;
+        int pictureRatio;
+    };
+    for (const Case& c :
+         {Case{100, {263, 134}, 1}, Case{150, {395, 201}, 2}, Case{300, {789, 402}, 3}}) {
+        SCOPED_TRACE(c.percent);
+        ZoomedWindow fixture(kOnRatio1, c.percent);
+        fixture.make(); // the program's zoom is the player's from here on
+        TfmMain splash;
+        splash.move(kOnRatio1);
+        splash.FormCreate(
+            [&](const std::string& name) { return fixture.archive->ExpandFile(name); });
+        EXPECT_EQ(splash.size(), c.size);
+        EXPECT_EQ(splash.pbMain->geometry(), QRect(QPoint(0, 0), c.size));
+        EXPECT_EQ(splash.SplashPicture().size(), QSize(263, 134) * c.pictureRatio);
+    }
 }
 
 // A damaged choice is 1x: the window as it always was.
