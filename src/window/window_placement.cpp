@@ -19,7 +19,12 @@ int keepInside(int at, int length, int start, int extent) {
 } // namespace
 
 QPoint keepOnScreen(QPoint stored, QSize size, const std::vector<QRect>& areas, double ratio) {
-    if (!(ratio > 1.0) || areas.empty()) return stored;
+    if (!(ratio > 1.0)) return stored;
+    return wholeOnScreen(stored, size, areas);
+}
+
+QPoint wholeOnScreen(QPoint stored, QSize size, const std::vector<QRect>& areas) {
+    if (areas.empty()) return stored;
     const QRect window(stored, size);
     for (const QRect& area : areas)
         if (area.contains(window)) return stored;
@@ -69,8 +74,7 @@ std::optional<QPoint> restoredWindowPosition(QPoint stored, QSize size, double z
 }
 
 QPoint zoomedWindowPosition(QPoint corner, QSize size) {
-    // Any ratio above 1 asks keepOnScreen for the whole window on a screen.
-    return keepOnScreen(corner, size, screenAreas(), 2.0);
+    return wholeOnScreen(corner, size, screenAreas());
 }
 
 } // namespace brikko

@@ -20,6 +20,10 @@ namespace brikko {
 // area. No areas: `stored`.
 QPoint keepOnScreen(QPoint stored, QSize size, const std::vector<QRect>& areas, double ratio);
 
+// `stored` unchanged when the window of `size` there lies wholly inside one of `areas`, else
+// moved as keepOnScreen moves it. No areas: `stored`.
+QPoint wholeOnScreen(QPoint stored, QSize size, const std::vector<QRect>& areas);
+
 // Whether some part of the drag strip of a window whose top-left corner stands at `stored` lies
 // in one of `areas`, so that the player can reach it to drag the window back.
 bool dragStripReachable(QPoint stored, const std::vector<QRect>& areas);
