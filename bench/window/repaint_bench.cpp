@@ -1,6 +1,7 @@
 // The game window's repaint at screen ratios 1, 2 and 3 on the offscreen platform, which is given
 // screens of those ratios side by side: one falling step (four cells erased, four drawn, and the
-// two rows they cover repainted onto the window), and a repaint of the whole well.
+// two rows they cover repainted onto the window), and a repaint of the whole well; and the
+// falling step at the game's zooms of 1.5, 2 and 3 on the screen of ratio 1.
 
 #include <QApplication>
 #include <QDir>
@@ -13,8 +14,10 @@
 
 #include "archive/archive.h"
 #include "engine/engine_test_access.h"
+#include "platform/qt/zoom.h"
 #include "shell/game_shell.h"
 #include "window/game_window.h"
+#include "window/picture_ratio.h"
 #include "window/surface_box.h"
 
 namespace brikko {
@@ -27,13 +30,14 @@ public:
 
 // The game window on the screen of `ratio`, shown, with a game running and the well empty.
 struct ShownWindow {
-    explicit ShownWindow(int ratio) {
+    explicit ShownWindow(int ratio, int percent = kNoZoomPercent) {
         QDir::setCurrent(folder.path());
         std::filesystem::copy_file(BRIKKO_DAT_PATH, "brikko.dat");
         auto extract = [this](const std::string& name) { return archive.ExpandFile(name); };
         shell = std::make_unique<GameShell>(extract, nullptr, PlayerFactory{});
         shell->FormCreate();
         window = &shell->fmGame();
+        window->setZoom(percent);
         window->move(1000 * (ratio - 1) + 100, 100); // screens.json: one per ratio, 1000 wide
         window->show();
         QCoreApplication::processEvents();
@@ -54,11 +58,12 @@ struct ShownWindow {
     SurfaceBox* field = nullptr;
 };
 
-void FallingStep(benchmark::State& state) {
-    const int ratio = int(state.range(0));
-    ShownWindow shown(ratio);
+void fallingSteps(benchmark::State& state, int ratio, int percent) {
+    ShownWindow shown(ratio, percent);
     TfmGame& window = *shown.window;
-    if (window.pictureRatio() != ratio) state.SkipWithError("window not on its screen");
+    if (window.pictureRatio() != pictureRatioFor(ratio * zoomFactor(percent)))
+        state.SkipWithError("window not on its screen");
+    const double zoom = zoomFactor(percent);
     const int cell = 18;
     int row = 0;
     for (auto _ : state) {
@@ -72,12 +77,24 @@ void FallingStep(benchmark::State& state) {
             window.DrawRect(x, next, 3);
             window.DrawRect(x, next + cell, 3);
         }
-        shown.field->repaint(QRegion(3 * cell, top, 2 * cell, 3 * cell));
+        shown.field->repaint(zoomed(QRect(3 * cell, top, 2 * cell, 3 * cell), zoom));
         row = (row + 1) % 13;
     }
+}
+
+void FallingStep(benchmark::State& state) {
+    const int ratio = int(state.range(0));
+    fallingSteps(state, ratio, kNoZoomPercent);
     state.SetLabel(std::to_string(ratio) + "x");
 }
 BENCHMARK(FallingStep)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+void FallingStepZoomed(benchmark::State& state) {
+    const int percent = int(state.range(0));
+    fallingSteps(state, 1, percent);
+    state.SetLabel(std::string("zoom ") + zoomName(percent));
+}
+BENCHMARK(FallingStepZoomed)->Arg(150)->Arg(200)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 void WholeWell(benchmark::State& state) {
     const int ratio = int(state.range(0));
