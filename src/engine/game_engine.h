@@ -12,6 +12,7 @@
 
 #include "engine/figures.h"
 #include "engine/game_state.h"
+#include "engine/key_table.h"
 #include "engine/ports.h"
 #include "engine/saved_game.h"
 
@@ -108,9 +109,13 @@ public:
     void ShowNumbers();
     void EnableButtons();
 
-    // Keys, Key a Windows virtual-key code. FormKeyDown sets Key to 0 after Alt+Enter.
+    // Keys, Key a Windows virtual-key code. FormKeyDown sets Key to 0 after Alt+Enter (the
+    // Return key's, whatever command Return gives).
     void FormKeyDown(std::uint16_t& Key, TShiftState Shift);
     void FormKeyUp(std::uint16_t& Key, TShiftState Shift);
+    // The keys of the commands: the game's own (OriginalKeys) until others are set.
+    void SetKeys(const KeyBindings& keys);
+    const KeyBindings& Keys() const { return KeyTable; }
     // The commands of the arrows, Space and Down; each acts only while a game runs unpaused.
     void MoveLeft();
     void MoveRight();
@@ -139,10 +144,12 @@ private:
     void ResumeLoadedGame();
     bool Landing(); // false when the game is over
     void LetterCodeAction(int code);
+    void RunCommand(KeyCommand command);
     bool MidiReady() const;
     MediaPlayer& Player(PlayerId id) const;
 
     GamePorts Ports;
+    KeyBindings KeyTable = OriginalKeys();
 };
 
 } // namespace brikko

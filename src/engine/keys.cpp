@@ -1,5 +1,6 @@
-// The keyboard of the game window: Alt+Enter, the letter buffer and its codes, the key table,
-// and the release of the drop key.
+// The keyboard of the game window: Alt+Enter, the letter buffer and its codes, the commands of
+// the key table, and the release of the drop key. A letter that gives a command is still a letter
+// of the codes.
 
 #include "engine/game_engine.h"
 #include "engine/wrapping.h"
@@ -39,73 +40,78 @@ void GameEngine::FormKeyDown(std::uint16_t& Key, TShiftState Shift) {
         }
     }
 
-    switch (Key) {
-    case vk::Back:
+    if (const std::optional<KeyCommand> command = CommandOf(KeyTable, Key)) RunCommand(*command);
+}
+
+void GameEngine::RunCommand(KeyCommand command) {
+    switch (command) {
+    case KeyCommand::Boss:
         Ports.window->MinimizeApplication();
         break;
-    case vk::Return:
+    case KeyCommand::NewGameOrPause:
         if (InGame)
             sbPauseClick();
         else
             sbNewGameClick();
         break;
-    case vk::Space:
-    case vk::Down:
+    case KeyCommand::Drop:
         Drop();
         break;
-    case vk::Left:
+    case KeyCommand::MoveLeft:
         MoveLeft();
         break;
-    case vk::Up:
+    case KeyCommand::Turn:
         Turn();
         break;
-    case vk::Right:
+    case KeyCommand::MoveRight:
         MoveRight();
         break;
-    case vk::F1:
+    case KeyCommand::Help:
         pbTitulClick();
         break;
-    case vk::F2:
+    case KeyCommand::Save:
         sbSaveClick();
         break;
-    case vk::F3:
+    case KeyCommand::Load:
         sbLoadClick();
         break;
-    case vk::F4:
+    case KeyCommand::NewGame:
         sbNewGameClick();
         break;
-    case vk::F5:
+    case KeyCommand::Pause:
         sbPauseClick();
         break;
-    case vk::F6:
+    case KeyCommand::Table:
         sbTableClick();
         break;
-    case vk::F7:
+    case KeyCommand::MusicFile:
         sbMSelectClick();
         break;
-    case vk::F8:
+    case KeyCommand::Effects:
         EffectsSwitch();
         break;
-    case vk::F9:
+    case KeyCommand::Music:
         sbMPlayClick();
         break;
-    case vk::F10:
+    case KeyCommand::Quit:
         sbQuitClick();
         break;
-    case vk::F11:
+    case KeyCommand::BossOptions:
         Ports.dialogs->ShowBoss();
         break;
-    case vk::F12:
+    case KeyCommand::Reset:
         sbInitClick();
-        break;
-    default:
         break;
     }
 }
 
+void GameEngine::SetKeys(const KeyBindings& keys) {
+    KeyTable = keys;
+}
+
 void GameEngine::FormKeyUp(std::uint16_t& Key, TShiftState /*Shift*/) {
     if (!Ports.options->Checked(Option::cbDownKey)) return;
-    if (Key != vk::Down && Key != vk::Space) return;
+    if (CommandOf(KeyTable, Key) != KeyCommand::Drop) return;
     Dropping = kFalse;
     IntervalRule();
 }

@@ -279,6 +279,73 @@ TEST_F(KeysTest, TheBossKeyLeavesTheGameRunningAndF12ResetsIt) {
     EXPECT_FALSE(state().Paused);
 }
 
+// The player's own keys: each chosen key gives its command, and the game's key for it no longer
+// does.
+TEST_F(KeysTest, ChosenKeysPlayAGameAndTheGamesOwnKeysNoLonger) {
+    KeyBindings keys = OriginalKeys();
+    keys[CommandIndex(KeyCommand::MoveLeft)] = {vk::Home, 0};
+    keys[CommandIndex(KeyCommand::MoveRight)] = {'D', 0};
+    keys[CommandIndex(KeyCommand::Turn)] = {'W', 0};
+    keys[CommandIndex(KeyCommand::Drop)] = {vk::Insert, 0};
+    keys[CommandIndex(KeyCommand::NewGame)] = {vk::F12, 0};
+    keys[CommandIndex(KeyCommand::Reset)] = {vk::F4, 0};
+    engine.SetKeys(keys);
+    fake.options.checked_[Option::cbDownKey] = true;
+    fake.random.script_ = {1, 0}; // the bar, lying, at column 2
+
+    Press(vk::F12);
+    ASSERT_TRUE(state().InGame) << "the new-game key";
+    ASSERT_EQ(state().FigX, 2);
+    struct Step {
+        std::uint16_t key;
+        int figX;
+        int figTurn;
+    } steps[] = {
+        {vk::Left, 2, 0}, {vk::Home, 1, 0}, {vk::Right, 1, 0},
+        {'D', 2, 0},      {vk::Up, 2, 0},   {'W', 2, 1},
+    };
+    for (const Step& step : steps) {
+        Press(step.key);
+        EXPECT_EQ(state().FigX, step.figX) << step.key;
+        EXPECT_EQ(state().FigTurn, step.figTurn) << step.key;
+    }
+
+    for (const std::uint16_t old : {vk::Space, vk::Down}) Press(old);
+    EXPECT_FALSE(state().Dropping);
+    Press(vk::Insert);
+    EXPECT_TRUE(state().Dropping);
+    Release(vk::Down);
+    EXPECT_TRUE(state().Dropping) << "only the release of the drop's own key ends the drop";
+    Release(vk::Insert);
+    EXPECT_FALSE(state().Dropping);
+
+    Press(vk::F4);
+    EXPECT_FALSE(state().InGame) << "F4 resets the game now";
+}
+
+TEST_F(KeysTest, ALetterThatGivesACommandIsStillALetterOfTheCodes) {
+    KeyBindings keys = OriginalKeys();
+    keys[CommandIndex(KeyCommand::MoveLeft)] = {'A', 'L'};
+    engine.SetKeys(keys);
+    StartGame(0, 0); // the square at column 3
+    Type(Code(3));   // HALT: its A and L move the figure, and the code stops the timer
+    EXPECT_EQ(state().FigX, 1);
+    EXPECT_FALSE(fake.tBrikko.enabled_);
+    EXPECT_TRUE(state().KeyBuffer.empty());
+}
+
+TEST_F(KeysTest, TheGamesOwnKeysUntilOthersAreSet) {
+    EXPECT_EQ(engine.Keys(), OriginalKeys());
+    const std::pair<std::uint16_t, KeyCommand> cases[] = {
+        {vk::Left, KeyCommand::MoveLeft}, {vk::Space, KeyCommand::Drop},
+        {vk::Down, KeyCommand::Drop},     {vk::Return, KeyCommand::NewGameOrPause},
+        {vk::F5, KeyCommand::Pause},      {vk::Back, KeyCommand::Boss},
+    };
+    for (auto [key, command] : cases) EXPECT_EQ(CommandOf(engine.Keys(), key), command) << key;
+    EXPECT_EQ(CommandOf(engine.Keys(), 'A'), std::nullopt);
+    EXPECT_EQ(CommandOf(engine.Keys(), 0), std::nullopt);
+}
+
 using SilentKeysTest = SilentEngineTest;
 
 TEST_F(SilentKeysTest, F8AndF9DoNothingAndF7WarnsWithoutSound) {
