@@ -11,6 +11,7 @@
 #include "platform/modules.h"
 #include "platform/qt/error_box.h"
 #include "platform/qt/module_log.h"
+#include "platform/qt/virtual_key.h"
 #include "platform/virtual_keys.h"
 #include "window/game_window.h"
 
@@ -170,33 +171,6 @@ void Gamepads::armRepeat() {
 
 namespace {
 
-int qtKeyOf(std::uint16_t key) {
-    switch (key) {
-    case vk::Left:
-        return Qt::Key_Left;
-    case vk::Right:
-        return Qt::Key_Right;
-    case vk::Up:
-        return Qt::Key_Up;
-    case vk::Down:
-        return Qt::Key_Down;
-    case vk::Space:
-        return Qt::Key_Space;
-    case vk::Return:
-        return Qt::Key_Return;
-    case vk::Escape:
-        return Qt::Key_Escape;
-    case vk::Back:
-        return Qt::Key_Backspace;
-    case vk::F4:
-        return Qt::Key_F4;
-    case vk::F5:
-        return Qt::Key_F5;
-    default:
-        return 0;
-    }
-}
-
 QString textOf(int qtKey) {
     switch (qtKey) {
     case Qt::Key_Space:
@@ -220,13 +194,13 @@ QWidget* keyboardOwner() {
 }
 
 void post(QEvent::Type type, std::uint16_t key, bool repeat) {
-    const int qtKey = qtKeyOf(key);
+    const QKeyCombination qtKey = qtKeyOf(key);
     QWidget* owner = keyboardOwner();
-    if (!qtKey || !owner) return;
+    if (qtKey.key() == Qt::Key_unknown || !owner) return;
     // Queued like the keyboard's own events, so a dialog a key opens runs its loop from the
     // event loop and not from inside the pad's reading.
-    QCoreApplication::postEvent(owner,
-                                new QKeyEvent(type, qtKey, Qt::NoModifier, textOf(qtKey), repeat));
+    QCoreApplication::postEvent(owner, new QKeyEvent(type, qtKey.key(), qtKey.keyboardModifiers(),
+                                                     textOf(qtKey.key()), repeat));
 }
 
 } // namespace
@@ -235,6 +209,12 @@ bool FocusKeyTarget::dialogOpen() const {
     if (QApplication::activeModalWidget()) return true;
     const QWidget* owner = keyboardOwner();
     return owner && owner->window() != &game_;
+}
+
+bool FocusKeyTarget::takeButton(PadButton button) {
+    QWidget* owner = keyboardOwner();
+    auto* listener = owner ? dynamic_cast<PadButtonListener*>(owner->window()) : nullptr;
+    return listener && listener->padButtonPressed(button);
 }
 
 void FocusKeyTarget::keyDown(std::uint16_t key, bool repeat) {

@@ -87,6 +87,7 @@ public:
     explicit FocusKeyTarget(TfmGame& game) : game_(game) {}
 
     bool dialogOpen() const override;
+    bool takeButton(PadButton button) override;
     void keyDown(std::uint16_t key, bool repeat) override;
     void keyUp(std::uint16_t key) override;
     void padUnplugged() override;

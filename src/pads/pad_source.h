@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "pads/pad_keys.h"
+#include "pads/pad_button.h"
 #include "platform/modules.h"
 
 namespace brikko {

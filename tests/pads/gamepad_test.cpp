@@ -37,6 +37,7 @@ namespace {
 class RecordingTarget : public PadKeyTarget {
 public:
     bool dialogOpen() const override { return dialog; }
+    bool takeButton(PadButton button) override { return taken.count(button) > 0; }
     void keyDown(std::uint16_t key, bool repeat) override {
         log.push_back((repeat ? "repeat " : "down ") + std::to_string(key));
     }
@@ -46,6 +47,7 @@ public:
     std::vector<std::string> take() { return std::exchange(log, {}); }
 
     bool dialog = false;
+    std::set<PadButton> taken; // the buttons the window takes as itself
     std::vector<std::string> log;
 };
 
@@ -88,6 +90,49 @@ TEST(PadKeys, ButtonsPressTheirKeysInTheGameAndInADialog) {
             EXPECT_EQ(target.take(), key ? Log({down(key), up(key)}) : Log{});
         }
     }
+}
+
+TEST(PadKeys, ButtonsPressTheFirstKeyOfTheCommandThePlayerGaveThem) {
+    KeyBindings keys = OriginalKeys();
+    keys[CommandIndex(KeyCommand::Drop)] = {'S', vk::Down};
+    keys[CommandIndex(KeyCommand::MoveLeft)] = {'J', 0};
+    PadBindings pads = originalPadBindings();
+    pads[padButtonIndex(PadButton::A)] = KeyCommand::Drop;
+    pads[padButtonIndex(PadButton::Start)] = std::nullopt;
+    pads[padButtonIndex(PadButton::Back)] = KeyCommand::Quit;
+    const std::pair<PadButton, std::uint16_t> cases[] = {
+        {PadButton::A, 'S'},         {PadButton::DpadDown, 'S'}, {PadButton::DpadLeft, 'J'},
+        {PadButton::DpadUp, vk::Up}, {PadButton::Start, 0},      {PadButton::Back, vk::F10},
+    };
+    for (auto [button, key] : cases) {
+        SCOPED_TRACE(kPadButtons[padButtonIndex(button)].name);
+        RecordingTarget target;
+        PadKeys padKeys(target, KeyRepeat{500, 33});
+        padKeys.setBindings(keys, pads);
+        padKeys.buttonDown(1, button, 0);
+        padKeys.repeatDue(500);
+        padKeys.buttonUp(1, button);
+        const bool repeats = button != PadButton::Back;
+        EXPECT_EQ(target.take(), !key      ? Log{}
+                                 : repeats ? Log({down(key), repeat(key), up(key)})
+                                           : Log({down(key), up(key)}));
+    }
+    RecordingTarget target;
+    PadKeys padKeys(target);
+    padKeys.setBindings(keys, pads);
+    padKeys.stickX(1, -32768, 0); // the stick moves with the moves' keys
+    padKeys.stickX(1, 0, 0);
+    EXPECT_EQ(target.take(), Log({down('J'), up('J')}));
+}
+
+TEST(PadKeys, AButtonTheWindowTakesAsItselfPressesNoKey) {
+    RecordingTarget target;
+    target.taken = {PadButton::B};
+    PadKeys keys(target);
+    keys.buttonDown(1, PadButton::B, 0);
+    keys.buttonUp(1, PadButton::B);
+    keys.buttonDown(1, PadButton::A, 0);
+    EXPECT_EQ(target.take(), Log({down(vk::Up)}));
 }
 
 TEST(PadKeys, HeldMoveRepeatsAsTheKeyboardDoesAndCommandsDoNot) {
@@ -439,6 +484,7 @@ class EngineKeys : public PadKeyTarget {
 public:
     explicit EngineKeys(GameEngine& engine) : engine_(engine) {}
     bool dialogOpen() const override { return false; }
+    bool takeButton(PadButton) override { return false; }
     void keyDown(std::uint16_t key, bool) override {
         std::uint16_t pressed = key;
         engine_.FormKeyDown(pressed, 0);

@@ -1,6 +1,7 @@
 #include "platform/qt/virtual_key.h"
 
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <string_view>
 
 namespace brikko {
@@ -86,6 +87,50 @@ uint16_t virtualKey(const QKeyEvent& event) {
     if (key > 0 && key <= 0xFFFF && QChar(char16_t(key)).isLetter())
         return usLetterAt(event.nativeScanCode());
     return 0;
+}
+
+QKeyCombination qtKeyOf(uint16_t key) {
+    if (key >= vk::Numpad0 && key <= vk::Numpad0 + 9)
+        return QKeyCombination(Qt::KeypadModifier, Qt::Key(Qt::Key_0 + (key - vk::Numpad0)));
+    if (key >= 'A' && key <= 'Z') return QKeyCombination(Qt::Key(Qt::Key_A + (key - 'A')));
+    if (key >= '0' && key <= '9') return QKeyCombination(Qt::Key(Qt::Key_0 + (key - '0')));
+    if (key >= vk::F1 && key <= vk::F12)
+        return QKeyCombination(Qt::Key(Qt::Key_F1 + (key - vk::F1)));
+    // The other keys virtualKey knows, each from the first Qt key that gives it.
+    static constexpr Qt::Key kOthers[] = {
+        Qt::Key_Backspace, Qt::Key_Tab,   Qt::Key_Return, Qt::Key_Shift,  Qt::Key_Control,
+        Qt::Key_Alt,       Qt::Key_Pause, Qt::Key_Escape, Qt::Key_Space,  Qt::Key_PageUp,
+        Qt::Key_PageDown,  Qt::Key_End,   Qt::Key_Home,   Qt::Key_Left,   Qt::Key_Up,
+        Qt::Key_Right,     Qt::Key_Down,  Qt::Key_Insert, Qt::Key_Delete,
+    };
+    for (const Qt::Key qtKey : kOthers)
+        if (key != 0 && virtualKey(qtKey) == key) return QKeyCombination(qtKey);
+    return QKeyCombination(Qt::Key_unknown);
+}
+
+QString virtualKeyName(uint16_t key) {
+    const QKeyCombination combination = qtKeyOf(key);
+    if (combination.key() == Qt::Key_unknown) return {};
+    return QKeySequence(combination).toString(QKeySequence::PortableText);
+}
+
+std::optional<uint16_t> virtualKeyOfName(const QString& name) {
+    const QKeySequence sequence =
+        QKeySequence::fromString(name.trimmed(), QKeySequence::PortableText);
+    if (sequence.count() != 1) return std::nullopt;
+    const QKeyCombination combination = sequence[0];
+    const Qt::KeyboardModifiers modifiers = combination.keyboardModifiers();
+    if (modifiers != Qt::NoModifier && modifiers != Qt::KeypadModifier) return std::nullopt;
+    const uint16_t key = virtualKey(combination.key(), modifiers == Qt::KeypadModifier);
+    // Only a name as virtualKeyName writes it: "Num+A" or "Enter" are not names of a code.
+    if (key == 0 || qtKeyOf(key) != combination) return std::nullopt;
+    return key;
+}
+
+QString virtualKeyText(uint16_t key) {
+    const QKeyCombination combination = qtKeyOf(key);
+    if (combination.key() == Qt::Key_unknown) return {};
+    return QKeySequence(combination).toString(QKeySequence::NativeText);
 }
 
 bool altHeld(const QKeyEvent& event) {
