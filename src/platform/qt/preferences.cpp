@@ -69,6 +69,11 @@ Preferences::LoadResult Preferences::load() {
         keepFile_ = true;
         return LoadResult::Damaged;
     }
+    for (const QString& name : file.allKeys()) {
+        bool ownKey = false;
+        for (const PreferenceKey& key : kPreferenceKeys) ownKey = ownKey || keyName(key) == name;
+        if (!ownKey) rows_[name] = file.value(name).toStringList();
+    }
     for (const PreferenceKey& key : kPreferenceKeys) {
         const QVariant value = file.value(keyName(key));
         if (!value.isValid()) continue;
@@ -113,16 +118,7 @@ Preferences::SaveResult Preferences::setValue(Preference which, int value) {
     int& held = values_[indexOf(which)];
     if (held == value) return SaveResult::Unchanged;
     held = value;
-    if (keepFile_) {
-        qCWarning(lcPreferences, "%s is left as it was found; the change holds for this run",
-                  qUtf8Printable(fileName_));
-        return SaveResult::NotSaved;
-    }
-    if (!QDir().mkpath(QFileInfo(fileName_).path())) {
-        qCWarning(lcPreferences, "the folder of %s cannot be made; the change holds for this run",
-                  qUtf8Printable(fileName_));
-        return SaveResult::NotSaved;
-    }
+    if (!writable()) return SaveResult::NotSaved;
     QSettings file(fileName_, QSettings::IniFormat);
     if (key.kind == PreferenceKind::Flag)
         file.setValue(keyName(key), value != 0);
@@ -135,6 +131,56 @@ Preferences::SaveResult Preferences::setValue(Preference which, int value) {
         return SaveResult::NotSaved;
     }
     return SaveResult::Saved;
+}
+
+std::optional<QStringList> Preferences::row(const QString& name) const {
+    const auto found = rows_.find(name);
+    if (found == rows_.end()) return std::nullopt;
+    return found->second;
+}
+
+Preferences::SaveResult Preferences::setRows(const std::vector<Row>& rows) {
+    bool changed = false;
+    for (const auto& [name, value] : rows) {
+        if (row(name) == value) continue;
+        changed = true;
+        if (value)
+            rows_[name] = *value;
+        else
+            rows_.erase(name);
+    }
+    if (!changed) return SaveResult::Unchanged;
+    if (!writable()) return SaveResult::NotSaved;
+    QSettings file(fileName_, QSettings::IniFormat);
+    for (const auto& [name, value] : rows) {
+        if (!value)
+            file.remove(name);
+        else if (value->size() == 1)
+            file.setValue(name, value->front());
+        else
+            file.setValue(name, *value);
+    }
+    file.sync();
+    if (file.status() != QSettings::NoError) {
+        qCWarning(lcPreferences, "%s cannot be written; the change holds for this run",
+                  qUtf8Printable(fileName_));
+        return SaveResult::NotSaved;
+    }
+    return SaveResult::Saved;
+}
+
+bool Preferences::writable() const {
+    if (keepFile_) {
+        qCWarning(lcPreferences, "%s is left as it was found; the change holds for this run",
+                  qUtf8Printable(fileName_));
+        return false;
+    }
+    if (!QDir().mkpath(QFileInfo(fileName_).path())) {
+        qCWarning(lcPreferences, "the folder of %s cannot be made; the change holds for this run",
+                  qUtf8Printable(fileName_));
+        return false;
+    }
+    return true;
 }
 
 } // namespace brikko

@@ -5,8 +5,13 @@
 
 #include <QLoggingCategory>
 #include <QString>
+#include <QStringList>
 #include <array>
+#include <map>
+#include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace brikko {
 
@@ -62,12 +67,25 @@ public:
     // The same for any choice; a value the choice cannot take is not set (NotSaved).
     SaveResult setValue(Preference which, int value);
 
+    // The rows of the groups other modules keep in the file (the key map's "keys/..." and
+    // "pads/..."), by their "group/key" names: the row as read or last set, one text a line or a
+    // list; nothing for a row the file does not hold.
+    std::optional<QStringList> row(const QString& name) const;
+    // Sets these rows and writes them at once; a row of no value is taken out of the file. A
+    // failure is logged with its reason.
+    using Row = std::pair<QString, std::optional<QStringList>>;
+    SaveResult setRows(const std::vector<Row>& rows);
+
     const QString& fileName() const { return fileName_; }
 
 private:
+    // Opens the file for writing, with its folder; false, logged, when it must or cannot be.
+    bool writable() const;
+
     QString fileName_;
     std::array<int, kPreferenceKeys.size()> values_{};
-    bool keepFile_ = false; // damaged when read: not overwritten
+    std::map<QString, QStringList> rows_; // the other modules' rows, by name
+    bool keepFile_ = false;               // damaged when read: not overwritten
 };
 
 } // namespace brikko
