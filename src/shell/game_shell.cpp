@@ -11,6 +11,7 @@
 #include "records/records_wiring.h"
 #include "shell/about_dialog.h"
 #include "shell/boss_dialog.h"
+#include "shell/controls_dialog.h"
 #include "shell/new_game_dialog.h"
 #include "window/game_window.h"
 
@@ -29,6 +30,8 @@ void GameShell::FormCreate(TfmGame::PlayersOpen when) {
     fmGame_->FormCreate(when);
     padTarget_ = std::make_unique<FocusKeyTarget>(*fmGame_);
     pads_ = std::make_unique<Gamepads>(*padTarget_);
+    const Controls& controls = fmGame_->controls();
+    pads_->keys().setBindings(controls.keys, controls.pads);
 }
 
 void GameShell::startAfterFirstPaint() {
@@ -56,6 +59,11 @@ RecordsWiring* GameShell::records() {
         records_->setTopPicture(fmGame_->pictures().TopPicture);
     }
     return records_.get();
+}
+
+TfmControls* GameShell::fmControls() {
+    if (!fmControls_) fmControls_ = new TfmControls(fmGame_.get());
+    return fmControls_;
 }
 
 TfmBoss* GameShell::fmBoss() {
@@ -148,6 +156,15 @@ void GameShell::AppMinimize(QWidget& gameWindow) {
 
 void GameShell::AppRestore(QWidget& gameWindow) {
     fmBoss()->AppRestore(&gameWindow);
+}
+
+std::optional<Controls> GameShell::showControls(const Controls& controls) {
+    TfmControls* dialog = fmControls();
+    dialog->setControls(controls);
+    if (dialog->exec() != QDialog::Accepted) return std::nullopt;
+    // The pads press the chosen keys from now on; the window plays them.
+    if (pads_) pads_->keys().setBindings(dialog->controls().keys, dialog->controls().pads);
+    return dialog->controls();
 }
 
 void GameShell::fillBossSettings(WindowSettings& settings) const {

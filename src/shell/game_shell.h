@@ -1,8 +1,8 @@
 #pragma once
 // The program's windows: the game window and the dialogs the game opens (About, new game, the
-// record table's and the slots' five, the boss options). The shell is what the game window asks
-// for a dialog, a message box or a new-game option; it owns the game window, and the game window
-// owns the dialogs (their Qt parent).
+// record table's and the slots' five, the boss options, the Controls dialog). The shell is what the
+// game window asks for a dialog, a message box or a new-game option; it owns the game window, and
+// the game window owns the dialogs (their Qt parent).
 //
 // Each dialog is made the first time it is wanted, not at start-up: none of them shows anything
 // or touches a file when it is made, and once made it keeps its state between showings. What a
@@ -24,6 +24,7 @@ class Gamepads;
 class RecordsWiring;
 class TfmAbout;
 class TfmBoss;
+class TfmControls;
 class TfmNew;
 
 class GameShell final : public WindowShell {
@@ -45,6 +46,7 @@ public:
     TfmNew* fmNew();
     RecordsWiring* records();
     TfmBoss* fmBoss();
+    TfmControls* fmControls();
     // The game pads, once FormCreate has made them, else null.
     Gamepads* pads() const { return pads_.get(); }
 
@@ -72,6 +74,7 @@ public:
     void fillBossSettings(WindowSettings& settings) const override;
     // The game pads, once the players are open: SDL's game-controller start follows its audio's.
     void startAfterFirstPaint() override;
+    std::optional<Controls> showControls(const Controls& controls) override;
 
 private:
     std::unique_ptr<TfmGame> fmGame_;
@@ -79,6 +82,7 @@ private:
     TfmAbout* fmAbout_ = nullptr;
     TfmNew* fmNew_ = nullptr;
     TfmBoss* fmBoss_ = nullptr;
+    TfmControls* fmControls_ = nullptr;
     // Points at its dialogs, so it goes before the game window.
     std::unique_ptr<RecordsWiring> records_;
     // Game pads, started after the window's players; they go first.

@@ -348,11 +348,25 @@ CellLook cellLookOf(const Preferences& preferences) {
 void TfmGame::usePreferences(Preferences* preferences) {
     preferences_ = preferences;
     setCellLook(preferences_ ? cellLookOf(*preferences_) : CellLook{});
+    controls_ = preferences_ ? loadControls(*preferences_) : Controls{};
+    engine_.SetKeys(controls_.keys);
     const int percent = preferences_ ? preferences_->value(Preference::Zoom) : kNoZoomPercent;
     if (percent == zoomPercent_) return;
     zoomPercent_ = isZoomPercent(percent) ? percent : kNoZoomPercent;
     setProgramZoomPercent(zoomPercent_);
     if (!basePictures_.TitlePicture.isNull()) applyZoom(); // after FormCreate
+}
+
+Preferences::SaveResult TfmGame::useControls(const Controls& controls) {
+    controls_ = controls;
+    engine_.SetKeys(controls_.keys);
+    if (!preferences_) return Preferences::SaveResult::NotSaved;
+    return saveControls(*preferences_, controls_);
+}
+
+void TfmGame::openControls() {
+    if (closed_) return;
+    if (const std::optional<Controls> chosen = shell_.showControls(controls_)) useControls(*chosen);
 }
 
 Preferences::SaveResult TfmGame::switchPreference(Preference which) {
@@ -376,13 +390,14 @@ void TfmGame::openTitleMenu(QPoint windowPos) {
     const bool pauseAround = engine_.State().InGame && !engine_.State().Paused;
     if (pauseAround) engine_.sbPauseClick();
     const QAction* chosen = menu.exec(mapToGlobal(windowPos));
+    const std::optional<TitleMenuChoice> choice = titleMenuChoiceOf(chosen);
+    // A dialog the menu opens is still inside the pause.
+    if (choice && choice->row->kind == TitleMenuKind::Controls) handle([this] { openControls(); });
     if (pauseAround && engine_.State().InGame && engine_.State().Paused) engine_.sbPauseClick();
-    if (const std::optional<TitleMenuChoice> choice = titleMenuChoiceOf(chosen)) {
-        if (choice->row->kind == TitleMenuKind::Zoom)
-            setZoom(choice->value);
-        else
-            switchPreference(choice->row->preference);
-    }
+    if (choice && choice->row->kind == TitleMenuKind::Zoom)
+        setZoom(choice->value);
+    else if (choice && choice->row->kind == TitleMenuKind::Switch)
+        switchPreference(*choice->row->preference);
 }
 
 void TfmGame::contextMenuEvent(QContextMenuEvent* event) {

@@ -20,6 +20,7 @@
 #include "window/deferred_start.h"
 #include "window/drag_strip.h"
 #include "window/game_players.h"
+#include "window/key_map.h"
 #include "window/picture_table.h"
 #include "window/qt_timer.h"
 #include "window/window_settings.h"
@@ -97,6 +98,12 @@ public:
     Preferences::SaveResult setZoom(int percent);
     // Opens the title strip's menu with its top left at `windowPos`; nothing without choices.
     void openTitleMenu(QPoint windowPos);
+    // The player's keys and pad buttons: read with the preferences, the game's own without them.
+    const Controls& controls() const { return controls_; }
+    // Plays with `controls` from now on, and keeps them in the preferences file.
+    Preferences::SaveResult useControls(const Controls& controls);
+    // The Controls dialog, as the menu's row opens it: the keys it ends with are played.
+    void openControls();
 
     // The form's caption; the window manager shows the application title instead.
     static const QString Caption;
@@ -222,6 +229,7 @@ private:
     int pictureRatio_ = 1;
     Preferences* preferences_ = nullptr;
     CellLook cellLook_;
+    Controls controls_;
     std::array<QImage, kCellPictures>
         previewCells_; // the cell pictures at the next-figure box's 16 x 16
     QFont panelFont_;

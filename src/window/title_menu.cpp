@@ -50,12 +50,14 @@ void fillTitleMenu(QMenu& menu, const Preferences& preferences) {
     for (std::size_t i = 0; i < kTitleMenuRows.size(); ++i) {
         const TitleMenuRow& row = kTitleMenuRows[i];
         if (row.kind == TitleMenuKind::Zoom) {
-            addZoomMenu(menu, i, row, preferences.value(row.preference));
+            addZoomMenu(menu, i, row, preferences.value(*row.preference));
             continue;
         }
         QAction* action = menu.addAction(qs(row.text));
-        action->setCheckable(true);
-        action->setChecked(preferences.flag(row.preference));
+        if (row.kind == TitleMenuKind::Switch) {
+            action->setCheckable(true);
+            action->setChecked(preferences.flag(*row.preference));
+        }
         action->setData(static_cast<int>(i));
     }
 }
@@ -68,7 +70,7 @@ std::optional<TitleMenuChoice> titleMenuChoiceOf(const QAction* action) {
     const int index = (pair.size() == 2 ? pair.at(0) : data).toInt(&ok);
     if (!ok || index < 0 || index >= int(kTitleMenuRows.size())) return std::nullopt;
     const TitleMenuRow& row = kTitleMenuRows[static_cast<std::size_t>(index)];
-    if (row.kind == TitleMenuKind::Switch) return TitleMenuChoice{&row, 0};
+    if (row.kind != TitleMenuKind::Zoom) return TitleMenuChoice{&row, 0};
     // The zoom's own row opens its submenu and asks for nothing.
     if (pair.size() != 2) return std::nullopt;
     const int percent = pair.at(1).toInt(&ok);

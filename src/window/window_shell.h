@@ -4,7 +4,10 @@
 // restored and closed, and the rest of the start once the window is up. The program's shell
 // implements it once for all of them.
 
+#include <optional>
+
 #include "engine/ports.h"
+#include "window/key_map.h"
 #include "window/window_settings.h"
 
 class QWidget;
@@ -22,6 +25,9 @@ public:
     virtual void fillBossSettings(WindowSettings& settings) const = 0;
     // The game window has been painted and its players are open: what waited for that starts.
     virtual void startAfterFirstPaint() = 0;
+    // The Controls dialog, modally, from `controls`; the keys it ended with, or nothing when it
+    // was cancelled.
+    virtual std::optional<Controls> showControls(const Controls& controls) = 0;
 };
 
 } // namespace brikko

@@ -120,9 +120,14 @@ public:
     void AppRestore(QWidget&) override { ask("AppRestore"); }
     void fillBossSettings(WindowSettings&) const override {}
     void startAfterFirstPaint() override {}
+    std::optional<Controls> showControls(const Controls&) override {
+        ask("showControls");
+        return controlsAnswer;
+    }
 
     std::vector<std::string> asked;
     bool playNewGame = true;
+    std::optional<Controls> controlsAnswer; // what the Controls dialog ends with
 
 private:
     template <typename Answer = int> Answer ask(std::string what, Answer answer = {}) {
