@@ -90,6 +90,15 @@ TfmControls::TfmControls(QWidget* parent)
     bbCancel = makeButton(area, 3, kSecondButtonRow, QStringLiteral("Cancel"),
                           QStringLiteral("Keep the keys as they were"));
     bbOk->setDefault(true);
+    // Tab goes from the table along the buttons, row by row.
+    QWidget* previous = tvKeys;
+    for (QWidget* next : {static_cast<QWidget*>(bbSetKey), static_cast<QWidget*>(bbAddKey),
+                          static_cast<QWidget*>(bbPad), static_cast<QWidget*>(bbClear),
+                          static_cast<QWidget*>(bbDefaults), static_cast<QWidget*>(bbOk),
+                          static_cast<QWidget*>(bbCancel)}) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
 
     connect(tvKeys, &QTreeWidget::itemDoubleClicked, this, [this] { waitFor(Waiting::FirstKey); });
     connect(tvKeys, &QTreeWidget::currentItemChanged, this, [this] {

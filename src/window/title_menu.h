@@ -28,7 +28,7 @@ inline constexpr std::array<TitleMenuRow, 4> kTitleMenuRows{{
     {"Colour-blind palette", Preference::SafePalette},
     {"Marks on cells", Preference::CellMarks},
     {"&Zoom", Preference::Zoom, TitleMenuKind::Zoom},
-    {"Controls...", std::nullopt, TitleMenuKind::Controls},
+    {"&Controls...", std::nullopt, TitleMenuKind::Controls},
 }};
 
 // Adds an action for each row to `menu`: a checkable one, checked as `preferences` has it, for
