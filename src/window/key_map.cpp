@@ -169,7 +169,6 @@ Controls loadControls(const Preferences& preferences) {
 }
 
 Preferences::SaveResult saveControls(Preferences& preferences, const Controls& controls) {
-    const Controls original;
     std::vector<Preferences::Row> rows;
     for (const KeyTableRow& row : kKeyTable) {
         const CommandKeys& keys = controls.keys[CommandIndex(row.command)];
