@@ -25,6 +25,10 @@ constexpr int kFirstButtonRow = 302;
 constexpr int kSecondButtonRow = 334;
 
 enum Column { kCommandColumn, kKeysColumn, kPadColumn };
+// The table's width at 1x and its first two columns'; the pad buttons have the rest.
+constexpr int kTableWidth = 384;
+constexpr int kCommandWidth = 138;
+constexpr int kKeysWidth = 118;
 
 QPushButton* makeButton(QWidget* parent, int column, int top, const QString& text,
                         const QString& hint) {
@@ -52,7 +56,7 @@ TfmControls::TfmControls(QWidget* parent)
 
     tvKeys = new QTreeWidget(area);
     tvKeys->setObjectName(QStringLiteral("tvKeys"));
-    tvKeys->setGeometry(8, 8, 384, 258);
+    tvKeys->setGeometry(8, 8, kTableWidth, 258);
     tvKeys->setColumnCount(3);
     tvKeys->setHeaderLabels(
         {QStringLiteral("Command"), QStringLiteral("Keys"), QStringLiteral("Pad buttons")});
@@ -63,8 +67,7 @@ TfmControls::TfmControls(QWidget* parent)
     tvKeys->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     tvKeys->header()->setSectionsMovable(false);
     tvKeys->header()->setStretchLastSection(true);
-    tvKeys->setColumnWidth(kCommandColumn, 138);
-    tvKeys->setColumnWidth(kKeysColumn, 118);
+    fitColumns();
     for (const KeyTableRow& row : kKeyTable) {
         auto* item = new QTreeWidgetItem(tvKeys, {qs(row.text)});
         item->setData(kCommandColumn, Qt::UserRole, int(CommandIndex(row.command)));
@@ -143,6 +146,13 @@ void TfmControls::FormShow() {
 
 void TfmControls::FormActivate() {
     tvKeys->setFocus();
+}
+
+// The columns keep their share of the table at every zoom.
+void TfmControls::fitColumns() {
+    const int width = tvKeys->width();
+    tvKeys->setColumnWidth(kCommandColumn, width * kCommandWidth / kTableWidth);
+    tvKeys->setColumnWidth(kKeysColumn, width * kKeysWidth / kTableWidth);
 }
 
 void TfmControls::showRows() {
@@ -277,6 +287,7 @@ bool TfmControls::eventFilter(QObject* watched, QEvent* event) {
         }
         return true;
     }
+    if (watched == tvKeys && event->type() == QEvent::Resize) fitColumns();
     if (watched == tvKeys && waiting_ == Waiting::Nothing && isEnterKey(event)) {
         waitFor(Waiting::FirstKey);
         return true;

@@ -61,6 +61,7 @@ protected:
     void done(int result) override;
 
 private:
+    void fitColumns();
     void showRows();
     void showRow(KeyCommand command);
     void stopWaiting();
