@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <SDL.h>
@@ -27,6 +28,7 @@
 #include "platform/qt/module_log.h"
 #include "platform/virtual_keys.h"
 #include "platform_qt/qt_app.h"
+#include "shell/controls_dialog.h"
 #include "temp_dir.h"
 #include "window/window_fixture.h"
 
@@ -672,6 +674,52 @@ TEST(GamepadInTheProgram, KeysGoToTheGameWindowAndToTheDialogInFrontOfIt) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     click(SDL_CONTROLLER_BUTTON_START);
     EXPECT_TRUE(QTest::qWaitFor([&] { return testing::state(window).Paused == kTrue; }, 5000));
+}
+
+// A button pressed while the Controls dialog waits for one goes to the dialog as itself: the
+// waiting command takes it, and no key is pressed for it.
+TEST(GamepadInTheProgram, AButtonTheControlsDialogWaitsForGoesToItsCommand) {
+    testing::WindowFixture fixture;
+    TfmGame& window = fixture.make();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QCoreApplication::processEvents(); // the pads start once the window is up
+    Gamepads* pads = fixture.shell->pads();
+    ASSERT_TRUE(pads && pads->started());
+    VirtualPad pad;
+    pads->poll();
+    auto click = [&](SDL_GameControllerButton button) {
+        pad.press(button);
+        pads->poll();
+        pad.release(button);
+        pads->poll();
+    };
+
+    bool dialogShown = false;
+    QString refusal;
+    QTimer::singleShot(100, [&] {
+        auto* dialog = qobject_cast<TfmControls*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        dialogShown = true;
+        dialog->select(KeyCommand::Quit);
+        dialog->bbPad->click();
+        click(SDL_CONTROLLER_BUTTON_START); // Pause's: refused
+        refusal = dialog->message();
+        dialog->select(KeyCommand::Pause);
+        dialog->bbClear->click();
+        dialog->select(KeyCommand::Quit);
+        dialog->bbPad->click();
+        click(SDL_CONTROLLER_BUTTON_START);
+        QCoreApplication::processEvents();
+        if (dialog->isVisible()) dialog->bbOk->click();
+    });
+    const std::optional<Controls> chosen = fixture.shell->showControls(Controls{});
+    ASSERT_TRUE(dialogShown);
+    EXPECT_TRUE(refusal.contains("\"Pause\"")) << refusal.toStdString();
+    ASSERT_TRUE(chosen) << "no key of the pad reached the dialog as Escape or Enter";
+    EXPECT_EQ(chosen->pads[padButtonIndex(PadButton::Start)], KeyCommand::Quit);
+    EXPECT_EQ(chosen->pads[padButtonIndex(PadButton::A)], KeyCommand::Turn);
 }
 
 } // namespace
