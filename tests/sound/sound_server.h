@@ -142,6 +142,7 @@ public:
     std::string socket() const { return (root_ / "run/pulse/native").string(); }
     // PipeWire's own socket, where its clients (SDL's PipeWire driver among them) connect.
     std::string pipeWireSocket() const { return (root_ / "run/pipewire-0").string(); }
+    std::filesystem::path root() const { return root_; }
     std::string serverAddress() const { return "unix:" + socket(); }
     std::filesystem::path log() const { return root_ / "server.log"; }
 
@@ -307,6 +308,136 @@ private:
     std::atomic<bool> running_{false};
     std::atomic<int> connected_{0};
     std::atomic<int> waiting_{0};
+    std::string why_;
+};
+
+// A server that answers late: it takes each connection at once, and only after `delay` passes
+// it on to the real server at `target` (a unix socket), as a server busy at its start does.
+// Only the bytes pass, no file descriptors: its PulseAudio clients must do without shared
+// memory (clientConfig()).
+class SlowServer {
+public:
+    SlowServer(std::string path, std::string target, std::chrono::milliseconds delay)
+        : path_(std::move(path)), target_(std::move(target)), delay_(delay) {}
+    ~SlowServer() { stop(); }
+    SlowServer(const SlowServer&) = delete;
+    SlowServer& operator=(const SlowServer&) = delete;
+
+    // False, with the reason in why(), when the socket cannot be made.
+    bool start() {
+        std::filesystem::remove(path_);
+        listener_ = listenAt(path_);
+        if (listener_ < 0) {
+            why_ = "cannot listen at " + path_ + ": " + std::strerror(errno);
+            return false;
+        }
+        running_ = true;
+        thread_ = std::thread([this] { serve(); });
+        return true;
+    }
+    void stop() {
+        if (running_) {
+            running_ = false;
+            thread_.join();
+        }
+        if (listener_ >= 0) ::close(listener_);
+        listener_ = -1;
+        std::error_code ec;
+        std::filesystem::remove(path_, ec);
+    }
+    const std::string& why() const { return why_; }
+    std::string address() const { return "unix:" + path_; }
+    // A PulseAudio client configuration for clients of this server (PULSE_CLIENTCONFIG).
+    std::string clientConfig() const {
+        const std::string file = path_ + ".conf";
+        std::ofstream(file) << "autospawn = no\nenable-shm = no\nenable-memfd = no\n";
+        return file;
+    }
+
+private:
+    struct Client {
+        int fd = -1;
+        int upstream = -1; // to the real server, once the delay is over
+        std::chrono::steady_clock::time_point due;
+    };
+
+    static int listenAt(const std::string& path) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (fd < 0 || path.size() >= sizeof address.sun_path) return -1;
+        std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(fd, 16) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    }
+    int connectTo(const std::string& path) const {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.c_str(),
+                    std::min(path.size() + 1, sizeof address.sun_path));
+        if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+            return fd;
+        if (fd >= 0) ::close(fd);
+        return -1;
+    }
+    // Passes what `from` has on to `to`; false once either side has gone.
+    static bool pass(int from, int to) {
+        char buffer[16384];
+        const ssize_t n = ::read(from, buffer, sizeof buffer);
+        if (n <= 0) return false;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t wrote = ::send(to, buffer + done, std::size_t(n - done), MSG_NOSIGNAL);
+            if (wrote <= 0) return false;
+            done += wrote;
+        }
+        return true;
+    }
+
+    void serve() {
+        std::vector<Client> clients;
+        while (running_) {
+            const auto now = std::chrono::steady_clock::now();
+            for (Client& client : clients)
+                if (client.upstream < 0 && now >= client.due) client.upstream = connectTo(target_);
+            // A client waits unread until its server is there.
+            std::vector<pollfd> fds{{listener_, POLLIN, 0}};
+            for (const Client& client : clients) {
+                if (client.upstream < 0) continue;
+                fds.push_back({client.fd, POLLIN, 0});
+                fds.push_back({client.upstream, POLLIN, 0});
+            }
+            if (::poll(fds.data(), fds.size(), 10) <= 0) continue;
+            if (fds[0].revents & POLLIN) {
+                const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+                if (fd >= 0) clients.push_back({fd, -1, now + delay_});
+            }
+            for (std::size_t i = 1; i + 1 < fds.size(); i += 2) {
+                const bool gone = (fds[i].revents != 0 && !pass(fds[i].fd, fds[i + 1].fd)) ||
+                                  (fds[i + 1].revents != 0 && !pass(fds[i + 1].fd, fds[i].fd));
+                if (!gone) continue;
+                ::close(fds[i].fd);
+                ::close(fds[i + 1].fd);
+                clients.erase(std::find_if(clients.begin(), clients.end(),
+                                           [&](const Client& c) { return c.fd == fds[i].fd; }));
+            }
+        }
+        for (const Client& client : clients) {
+            ::close(client.fd);
+            if (client.upstream >= 0) ::close(client.upstream);
+        }
+    }
+
+    std::string path_;
+    std::string target_;
+    std::chrono::milliseconds delay_;
+    int listener_ = -1;
+    std::thread thread_;
+    std::atomic<bool> running_{false};
     std::string why_;
 };
 

@@ -271,6 +271,47 @@ TEST_P(SilentServerGoesTest, AClosedDevicesStartEndsOnceTheServerGoes) {
         << "the old device's thread never ended";
 }
 
+// A server that is slow to answer at the start: the device opens without it, and the game is
+// heard once it answers, on the stream SDL's late start opened.
+class SlowServerTest : public ::testing::TestWithParam<SoundServer::Kind> {};
+
+TEST_P(SlowServerTest, TheGameIsHeardOnceTheServerAnswers) {
+    testing::TempDir dir;
+    SoundServer server(GetParam());
+    if (!server.start()) GTEST_SKIP() << server.why();
+    testing::SlowServer slow((server.root() / "slow").string(), server.socket(),
+                             AudioDevice::kStartWait + 1s);
+    ASSERT_TRUE(slow.start()) << slow.why();
+    ::setenv("PULSE_SERVER", slow.address().c_str(), 1);
+    ::setenv("PULSE_CLIENTCONFIG", slow.clientConfig().c_str(), 1);
+    MonitorRecorder recorder;
+    ASSERT_TRUE(recorder.start(server.serverAddress())) << recorder.error();
+    LinkedSynthMaker synths;
+    SoundSystem sound(synths);
+    ASSERT_TRUE(sound.deviceOpen()) << sound.deviceError();
+    EXPECT_TRUE(sound.device().startedLate());
+    EXPECT_EQ(sound.device().frequency(), AudioDevice::kSampleRate);
+    testing::writeBytes("effect.wav", testing::waveFile(50, 44100, 500));
+    MediaPlayer& effect = sound.player(PlayerId::mpBoom);
+    effect.SetFileName("effect.wav");
+    effect.Open();
+    bool heard = false;
+    for (int i = 0; i < 40 && !heard; ++i) {
+        const auto played = Clock::now();
+        effect.Rewind();
+        effect.Play();
+        heard = waitFor([&] { return recorder.onset(played).has_value(); }, 250ms);
+    }
+    EXPECT_TRUE(heard) << "not heard after the server answered";
+    ::unsetenv("PULSE_SERVER");
+    ::unsetenv("PULSE_CLIENTCONFIG");
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, SlowServerTest,
+                         ::testing::Values(SoundServer::Kind::PulseAudio,
+                                           SoundServer::Kind::PipeWire),
+                         [](const auto& info) { return SoundServer::name(info.param); });
+
 const auto silentName = [](const auto& info) { return std::string(info.param.name); };
 INSTANTIATE_TEST_SUITE_P(Servers, SilentServerTest,
                          ::testing::Values(kPulseAudioSocket, kPipeWirePulseSocket,
