@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -639,25 +640,43 @@ TEST(GamepadInTheProgram, PadsStartAfterThePlayersHaveOpened) {
     }
 }
 
+// The game window shown and active, its pads started and a virtual pad plugged in; ready() says
+// whether all of that came about.
+class PadInTheWindow {
+public:
+    PadInTheWindow() : window(fixture.make()) {
+        window.show();
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window)) return;
+        QCoreApplication::processEvents(); // the pads start once the window is up
+        pads_ = fixture.shell->pads();
+        if (!pads_ || !pads_->started()) return;
+        pad_ = std::make_unique<VirtualPad>();
+        pads_->poll();
+    }
+    bool ready() const { return pad_ != nullptr; }
+    void click(SDL_GameControllerButton button) {
+        pad_->press(button);
+        pads_->poll();
+        pad_->release(button);
+        pads_->poll();
+    }
+
+    testing::WindowFixture fixture;
+    TfmGame& window;
+
+private:
+    Gamepads* pads_ = nullptr;
+    std::unique_ptr<VirtualPad> pad_;
+};
+
 // In the program the pad's keys go where the keyboard's go: Back is F4 to the game window, whose
 // new-game dialog then takes A as Enter, which plays; Start is then F5, which pauses.
 TEST(GamepadInTheProgram, KeysGoToTheGameWindowAndToTheDialogInFrontOfIt) {
-    testing::WindowFixture fixture;
-    TfmGame& window = fixture.make();
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    QCoreApplication::processEvents(); // the pads start once the window is up
-    Gamepads* pads = fixture.shell->pads();
-    ASSERT_TRUE(pads && pads->started());
-    VirtualPad pad;
-    pads->poll();
-    auto click = [&](SDL_GameControllerButton button) {
-        pad.press(button);
-        pads->poll();
-        pad.release(button);
-        pads->poll();
-    };
+    PadInTheWindow program;
+    ASSERT_TRUE(program.ready());
+    TfmGame& window = program.window;
+    auto click = [&](SDL_GameControllerButton button) { program.click(button); };
 
     bool dialogShown = false;
     QTimer::singleShot(100, [&] {
@@ -679,22 +698,10 @@ TEST(GamepadInTheProgram, KeysGoToTheGameWindowAndToTheDialogInFrontOfIt) {
 // A button pressed while the Controls dialog waits for one goes to the dialog as itself: the
 // waiting command takes it, and no key is pressed for it.
 TEST(GamepadInTheProgram, AButtonTheControlsDialogWaitsForGoesToItsCommand) {
-    testing::WindowFixture fixture;
-    TfmGame& window = fixture.make();
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    QCoreApplication::processEvents(); // the pads start once the window is up
-    Gamepads* pads = fixture.shell->pads();
-    ASSERT_TRUE(pads && pads->started());
-    VirtualPad pad;
-    pads->poll();
-    auto click = [&](SDL_GameControllerButton button) {
-        pad.press(button);
-        pads->poll();
-        pad.release(button);
-        pads->poll();
-    };
+    PadInTheWindow program;
+    ASSERT_TRUE(program.ready());
+    testing::WindowFixture& fixture = program.fixture;
+    auto click = [&](SDL_GameControllerButton button) { program.click(button); };
 
     bool dialogShown = false;
     QString refusal;

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "category_warnings.h"
 #include "file_permissions.h"
 #include "temp_dir.h"
 
@@ -24,23 +25,9 @@ using brikko::testing::TempDir;
 using brikko::testing::writeBytes;
 
 // Counts the warnings of the preferences' category while it lives.
-class PreferenceWarnings {
+class PreferenceWarnings : public brikko::testing::CategoryWarnings {
 public:
-    PreferenceWarnings() {
-        count_ = 0;
-        previous_ = qInstallMessageHandler(&PreferenceWarnings::handler);
-    }
-    ~PreferenceWarnings() { qInstallMessageHandler(previous_); }
-    int count() const { return count_; }
-
-private:
-    static void handler(QtMsgType type, const QMessageLogContext& context, const QString&) {
-        if (type == QtWarningMsg && context.category &&
-            std::string(context.category) == "brikko.preferences")
-            ++count_;
-    }
-    static inline int count_ = 0;
-    QtMessageHandler previous_ = nullptr;
+    PreferenceWarnings() : CategoryWarnings("brikko.preferences") {}
 };
 
 QString inside(const TempDir& dir, const char* name) {

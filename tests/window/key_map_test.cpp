@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "category_warnings.h"
 #include "platform/qt/virtual_key.h"
 #include "platform_qt/qt_app.h"
 #include "temp_dir.h"
@@ -36,23 +37,9 @@ std::optional<KeyCommand>& commandOf(Controls& controls, PadButton button) {
 }
 
 // Counts the warnings of the preferences' category while it lives.
-class Warnings {
+class Warnings : public testing::CategoryWarnings {
 public:
-    Warnings() {
-        count_ = 0;
-        previous_ = qInstallMessageHandler(&Warnings::handler);
-    }
-    ~Warnings() { qInstallMessageHandler(previous_); }
-    int count() const { return count_; }
-
-private:
-    static void handler(QtMsgType type, const QMessageLogContext& context, const QString&) {
-        if (type == QtWarningMsg && context.category &&
-            std::string(context.category) == "brikko.preferences")
-            ++count_;
-    }
-    static inline int count_ = 0;
-    QtMessageHandler previous_ = nullptr;
+    Warnings() : CategoryWarnings("brikko.preferences") {}
 };
 
 class KeyMapTest : public ::testing::Test {
