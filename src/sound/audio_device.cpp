@@ -194,16 +194,16 @@ bool AudioDevice::wantsSound(const Shared& shared) {
 
 namespace {
 
-SDL_AudioSpec streamSpec(int frequency, int channels, int frames, SDL_AudioCallback fill,
-                         void* userdata) {
-    SDL_AudioSpec spec{};
-    spec.freq = frequency;
-    spec.format = AUDIO_S16SYS;
-    spec.channels = std::uint8_t(channels);
-    spec.samples = std::uint16_t(frames);
-    spec.callback = fill;
-    spec.userdata = userdata;
-    return spec;
+SDL_AudioSpec streamFormat(int frequency, int channels, int frames, SDL_AudioCallback fill,
+                           void* userdata) {
+    SDL_AudioSpec format{};
+    format.freq = frequency;
+    format.format = AUDIO_S16SYS;
+    format.channels = std::uint8_t(channels);
+    format.samples = std::uint16_t(frames);
+    format.callback = fill;
+    format.userdata = userdata;
+    return format;
 }
 
 } // namespace
@@ -217,7 +217,7 @@ void AudioDevice::start(Shared& shared) {
     const bool up = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (up) {
         const SDL_AudioSpec wanted =
-            streamSpec(kSampleRate, 2, kBufferFrames, &AudioDevice::fill, &shared);
+            streamFormat(kSampleRate, 2, kBufferFrames, &AudioDevice::fill, &shared);
         stream =
             SDL_OpenAudioDevice(nullptr, 0, &wanted, &got,
                                 SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
@@ -270,8 +270,8 @@ std::uint32_t AudioDevice::reopenStream(Shared& shared, bool afterLoss) {
         shared.audioUp = true;
     }
     // The sounds were made for the first format: SDL converts should the hardware differ now.
-    const SDL_AudioSpec wanted = streamSpec(shared.frequency, shared.channels, shared.bufferFrames,
-                                            &AudioDevice::fill, &shared);
+    const SDL_AudioSpec wanted = streamFormat(shared.frequency, shared.channels,
+                                              shared.bufferFrames, &AudioDevice::fill, &shared);
     const SDL_AudioDeviceID stream = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
     if (stream != 0) SDL_PauseAudioDevice(stream, 0);
     return stream;
