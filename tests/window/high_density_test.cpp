@@ -13,6 +13,7 @@
 #include "window/picture_ratio.h"
 #include "window/speed_button.h"
 #include "window/surface_box.h"
+#include "window/test_screens.h"
 #include "window/window_fixture.h"
 #include "window/window_layout.h"
 #include "window/window_placement.h"
@@ -21,13 +22,6 @@ namespace brikko {
 namespace {
 
 using testing::cellColor;
-
-// A point on each screen of screens.json (1000 x 800 window pixels each).
-constexpr QPoint kOnRatio1{100, 100};
-constexpr QPoint kOnRatio2{1100, 100};
-constexpr QPoint kOnRatio3{2100, 100};
-constexpr QPoint kOnRatio125{3100, 100};
-constexpr QPoint kOnRatio15{4100, 100};
 
 // A cell with a bevel one window pixel wide, light top and left, dark bottom and right, drawn
 // at `ratio`; with `glint`, a line one device pixel wide that only a drawing at that size has.

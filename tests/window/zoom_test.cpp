@@ -19,6 +19,7 @@
 #include "shell/new_game_dialog.h"
 #include "shell/splash_window.h"
 #include "window/picture_ratio.h"
+#include "window/test_screens.h"
 #include "window/window_fixture.h"
 #include "window/window_layout.h"
 
@@ -26,11 +27,6 @@ namespace brikko {
 namespace {
 
 using testing::state;
-
-// A point on three screens of screens.json (1000 x 800 window pixels each).
-constexpr QPoint kOnRatio1{100, 100};
-constexpr QPoint kOnRatio2{1100, 100};
-constexpr QPoint kOnRatio15{4100, 100};
 
 // A cell drawn at `ratio` with a line one device pixel wide that only a drawing at that ratio
 // has: how wide it shows tells which drawing a picture was made from.

@@ -124,13 +124,7 @@ Preferences::SaveResult Preferences::setValue(Preference which, int value) {
         file.setValue(keyName(key), value != 0);
     else
         file.setValue(keyName(key), value);
-    file.sync();
-    if (file.status() != QSettings::NoError) {
-        qCWarning(lcPreferences, "%s cannot be written; the change holds for this run",
-                  qUtf8Printable(fileName_));
-        return SaveResult::NotSaved;
-    }
-    return SaveResult::Saved;
+    return written(file);
 }
 
 std::optional<QStringList> Preferences::row(const QString& name) const {
@@ -160,6 +154,10 @@ Preferences::SaveResult Preferences::setRows(const std::vector<Row>& rows) {
         else
             file.setValue(name, *value);
     }
+    return written(file);
+}
+
+Preferences::SaveResult Preferences::written(QSettings& file) const {
     file.sync();
     if (file.status() != QSettings::NoError) {
         qCWarning(lcPreferences, "%s cannot be written; the change holds for this run",

@@ -1,5 +1,5 @@
 #pragma once
-// The player's own choices that the original game never had (colours and, later, more): kept
+// The player's own choices that the original game never had (colours, zoom, keys): kept
 // in an INI file of their own under $XDG_CONFIG_HOME/brikko/, never in brikko.bri. Until the
 // player changes one, nothing is written and every choice has its default.
 
@@ -12,6 +12,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+class QSettings;
 
 namespace brikko {
 
@@ -81,6 +83,8 @@ public:
 private:
     // Opens the file for writing, with its folder; false, logged, when it must or cannot be.
     bool writable() const;
+    // Puts `file`'s changes on disk and says whether they are there.
+    SaveResult written(QSettings& file) const;
 
     QString fileName_;
     std::array<int, kPreferenceKeys.size()> values_{};
