@@ -14,6 +14,7 @@
 #include "platform/binary_file.h"
 #include "platform/modules.h"
 #include "platform/unique_fd.h"
+#include "platform/whole_io.h"
 
 namespace brikko {
 
@@ -83,20 +84,6 @@ int linkInPlace(const std::string& archive, const std::string& target) {
     return 0;
 }
 
-// Writes all of `size` bytes; false with errno set when a write fails.
-bool writeAll(int fd, const char* bytes, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, bytes, size);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes += written;
-        size -= std::size_t(written);
-    }
-    return true;
-}
-
 // The copy of `archive` under a free name beside `target`, complete on the disk; 0, or the
 // errno of what failed (the partial copy is removed).
 int copyBeside(const std::string& archive, const std::string& target, std::string& temporary) {
@@ -108,11 +95,10 @@ int copyBeside(const std::string& archive, const std::string& target, std::strin
     char buffer[1 << 16];
     if (::fchmod(out.get(), 0644) != 0) error = errno;
     while (error == 0) {
-        const ssize_t got = ::read(in.get(), buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
+        const ssize_t got = readWhole(in.get(), buffer, sizeof buffer);
         if (got < 0) error = errno;
         if (got <= 0) break;
-        if (!writeAll(out.get(), buffer, std::size_t(got))) error = errno;
+        if (!writeWhole(out.get(), buffer, std::size_t(got))) error = errno;
     }
     if (error == 0 && ::fsync(out.get()) != 0) error = errno;
     if (::close(out.release()) != 0 && error == 0 && errno != EINTR) error = errno;
