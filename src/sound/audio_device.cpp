@@ -206,6 +206,15 @@ SDL_AudioSpec streamFormat(int frequency, int channels, int frames, SDL_AudioCal
     return format;
 }
 
+// Lets SDL's audio go. SDL 2.26 frees its list of devices without the list's lock and only then
+// stops the thread that adds hot-plugged devices to it (PulseAudio's, when a server comes back);
+// taking that lock first, as counting the devices does, puts every add made so far before the
+// free, which shortens the window to the instant between the two calls.
+void quitAudio() {
+    SDL_GetNumAudioDevices(0);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
 } // namespace
 
 void AudioDevice::start(Shared& shared) {
@@ -262,7 +271,7 @@ void AudioDevice::start(Shared& shared) {
 
 std::uint32_t AudioDevice::reopenStream(Shared& shared, bool afterLoss) {
     if (afterLoss && shared.audioUp) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        quitAudio();
         shared.audioUp = false;
     }
     if (!shared.audioUp) {
@@ -329,7 +338,7 @@ void AudioDevice::keep(std::shared_ptr<Shared> owned) {
     shared.stream = 0;
     lock.unlock();
     if (stream != 0) SDL_CloseAudioDevice(stream);
-    if (shared.audioUp) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (shared.audioUp) quitAudio();
     shared.audioUp = false;
     deviceInUse = false;
     lock.lock();
