@@ -33,6 +33,20 @@ testing::Bytes longTune() {
     return testing::standardMidiFile(0, 1, testing::trackChunk(testing::noteEvents(10, 192, 0)));
 }
 
+// Plays the effect every 250 ms, 40 times at most, until something loud reaches the recording
+// after a play. It counts what arrived after the play, not the recording's own clock: under load
+// PipeWire's monitor has delivered two seconds more than the time that passed, which put every
+// onset past the end of the recording.
+bool heardOnePlayOf(MediaPlayer& effect, const MonitorRecorder& recorder) {
+    for (int i = 0; i < 40; ++i) {
+        const std::size_t from = recorder.size();
+        effect.Rewind();
+        effect.Play();
+        if (waitFor([&] { return recorder.arrivalOfLoud(from).has_value(); }, 250ms)) return true;
+    }
+    return false;
+}
+
 class SoundServerTest : public ::testing::TestWithParam<SoundServer::Kind> {
 protected:
     void SetUp() override {
@@ -148,9 +162,8 @@ TEST_P(SoundServerTest, AServerThatDiesAndComesBackIsHeardAgain) {
 
     ASSERT_TRUE(server_->start()) << server_->why();
     ASSERT_TRUE(listen()) << recorder_->error();
-    bool heard = false;
-    for (int i = 0; i < 40 && !heard; ++i) heard = playHeard(1, 250ms).has_value();
-    EXPECT_TRUE(heard) << "no effect heard after the server came back";
+    EXPECT_TRUE(heardOnePlayOf(effect(1), *recorder_))
+        << "no effect heard after the server came back";
     std::this_thread::sleep_for(100ms);
     EXPECT_TRUE(musicHeard(5s)) << "no music heard after the server came back";
 }
@@ -250,14 +263,7 @@ TEST_P(SilentServerGoesTest, TheGameIsHeardOnceARealServerTakesOver) {
     if (!server_->start()) GTEST_SKIP() << server_->why();
     MonitorRecorder recorder;
     ASSERT_TRUE(recorder.start(server_->serverAddress())) << recorder.error();
-    bool heard = false;
-    for (int i = 0; i < 40 && !heard; ++i) {
-        const auto played = Clock::now();
-        effect().Rewind();
-        effect().Play();
-        heard = waitFor([&] { return recorder.onset(played).has_value(); }, 250ms);
-    }
-    EXPECT_TRUE(heard) << "not heard after a real server took over";
+    EXPECT_TRUE(heardOnePlayOf(effect(), recorder)) << "not heard after a real server took over";
 }
 
 TEST_P(SilentServerGoesTest, AClosedDevicesStartEndsOnceTheServerGoes) {
@@ -295,14 +301,7 @@ TEST_P(SlowServerTest, TheGameIsHeardOnceTheServerAnswers) {
     MediaPlayer& effect = sound.player(PlayerId::mpBoom);
     effect.SetFileName("effect.wav");
     effect.Open();
-    bool heard = false;
-    for (int i = 0; i < 40 && !heard; ++i) {
-        const auto played = Clock::now();
-        effect.Rewind();
-        effect.Play();
-        heard = waitFor([&] { return recorder.onset(played).has_value(); }, 250ms);
-    }
-    EXPECT_TRUE(heard) << "not heard after the server answered";
+    EXPECT_TRUE(heardOnePlayOf(effect, recorder)) << "not heard after the server answered";
     ::unsetenv("PULSE_SERVER");
     ::unsetenv("PULSE_CLIENTCONFIG");
 }
