@@ -143,8 +143,7 @@ TYPED_TEST(MediaPlayerContract, PlayWhilePlayingGoesOn) {
 
     player.Play();
     EXPECT_GE(player.Position(), before);
-    std::this_thread::sleep_for(30ms);
-    EXPECT_GT(player.Position(), before);
+    EXPECT_TRUE(waitFor([&] { return player.Position() > before; })) << "stayed at " << before;
     EXPECT_TRUE(this->playsToTheEnd(player));
 }
 
@@ -212,17 +211,17 @@ TYPED_TEST(MediaPlayerContract, SoundIsHeardWhilePlayingAndFallsSilentOnStopAndC
     player.Play();
     EXPECT_TRUE(waitFor([&] { return output.peak() > 100; }));
     player.Stop();
-    std::this_thread::sleep_for(30ms);
+    ASSERT_TRUE(output.waitForBuffers(2));
     output.reset();
-    std::this_thread::sleep_for(60ms);
+    ASSERT_TRUE(output.waitForBuffers(3));
     EXPECT_EQ(output.peak(), 0) << "sound after Stop";
 
     player.Play();
     EXPECT_TRUE(waitFor([&] { return output.peak() > 100; }));
     player.Close();
-    std::this_thread::sleep_for(30ms);
+    ASSERT_TRUE(output.waitForBuffers(2));
     output.reset();
-    std::this_thread::sleep_for(60ms);
+    ASSERT_TRUE(output.waitForBuffers(3));
     EXPECT_EQ(output.peak(), 0) << "sound after Close";
 }
 

@@ -18,20 +18,32 @@
 
 namespace brikko::testing {
 
-// The loudest sample the device has sent out since the last reset.
+// The loudest sample the device has sent out since the last reset, and how many buffers it has
+// sent out.
 class LoudestSample final : public OutputTap {
 public:
     void mixed(const std::int16_t* samples, int frames, int channels) override {
-        int peak = loudest_;
+        int peak = 0;
         for (int i = 0; i < frames * channels; ++i)
             peak = std::max(peak, std::abs(int(samples[i])));
-        loudest_ = peak;
+        // Raised, never written back: a reset while this buffer was measured stays a reset.
+        int seen = loudest_;
+        while (peak > seen && !loudest_.compare_exchange_weak(seen, peak)) {
+        }
+        ++buffers_;
     }
     int peak() const { return loudest_; }
     void reset() { loudest_ = 0; }
+    // Waits until the device has sent out `count` more buffers, however slowly it runs (one
+    // that was being mixed meanwhile is among them); false when it stopped sending.
+    bool waitForBuffers(int count) const {
+        const long until = buffers_ + count;
+        return waitFor([&] { return buffers_ >= until; });
+    }
 
 private:
     std::atomic<int> loudest_{0};
+    std::atomic<long> buffers_{0};
 };
 
 class PlayerTest : public ::testing::Test {
