@@ -23,17 +23,22 @@ packages=(
   file dpkg-dev debhelper lintian autopkgtest
 )
 
+package_installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
+
+# Runs a command as root: directly when we are root, else through sudo.
+as_root() {
+  if [[ $(id -u) -eq 0 ]]; then "$@"; else sudo "$@"; fi
+}
+
 install_missing() {
   local missing=()
   for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    package_installed "$p" || missing+=("$p")
   done
   [[ ${#missing[@]} -eq 0 ]] && return 0
   echo "setup: installing ${missing[*]}"
-  local sudo=()
-  [[ $(id -u) -eq 0 ]] || sudo=(sudo)
-  "${sudo[@]}" apt-get update -qq
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  as_root apt-get update -qq
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -128,8 +133,18 @@ case "${1:-play}" in
     ;;
   package-test)
     install_missing
-    # The tests in debian/tests on the package built by ./setup.sh package, installed here.
-    autopkgtest --no-built-binaries "../brikko_$(package_version)_$(dpkg --print-architecture).deb" . -- null
+    # The tests in debian/tests on the package built by ./setup.sh package, installed here for the
+    # run: a game that was not installed before is removed again afterwards, whatever the result.
+    installed_before=false
+    package_installed brikko && installed_before=true
+    status=0
+    autopkgtest --no-built-binaries "../brikko_$(package_version)_$(dpkg --print-architecture).deb" . -- null ||
+      status=$?
+    if ! $installed_before && package_installed brikko; then
+      echo "setup: removing the brikko package the tests installed"
+      as_root dpkg --remove brikko >/dev/null
+    fi
+    exit "$status"
     ;;
   package-twice)
     install_missing
