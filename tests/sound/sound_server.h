@@ -219,6 +219,27 @@ private:
     std::string why_;
 };
 
+// A socket listening at the unix socket `path`; -1, with errno saying why, when it cannot be made.
+inline int listenAt(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(fd, 16) != 0) {
+        const int why = errno;
+        ::close(fd);
+        errno = why;
+        return -1;
+    }
+    return fd;
+}
+
 // A sound server that takes every connection and never answers: a server that hangs. It listens
 // on a unix socket at `path` (the PulseAudio socket, or PipeWire's own) and keeps each client's
 // connection open, reading what the client sends, until stop().
@@ -233,14 +254,8 @@ public:
     bool start() {
         std::filesystem::create_directories(std::filesystem::path(path_).parent_path());
         std::filesystem::remove(path_);
-        listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        if (listener_ < 0 || path_.size() >= sizeof address.sun_path) return fail("socket");
-        std::memcpy(address.sun_path, path_.c_str(), path_.size() + 1);
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(listener_, 16) != 0)
-            return fail("bind");
+        listener_ = listenAt(path_);
+        if (listener_ < 0) return fail("cannot listen at");
         if (::pipe2(stopPipe_, O_CLOEXEC) != 0) return fail("pipe for");
         running_ = true;
         thread_ = std::thread([this] { serve(); });
@@ -361,19 +376,6 @@ private:
         std::chrono::steady_clock::time_point due;
     };
 
-    static int listenAt(const std::string& path) {
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        if (fd < 0 || path.size() >= sizeof address.sun_path) return -1;
-        std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-        if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(fd, 16) != 0) {
-            ::close(fd);
-            return -1;
-        }
-        return fd;
-    }
     int connectTo(const std::string& path) const {
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_un address{};
